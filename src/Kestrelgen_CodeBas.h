@@ -1,0 +1,47 @@
+// Kestrelgen_CodeBas.h: the writers of the FreeBASIC modules (declarations
+// module, GUI module, main program, callback files), their shared primitives
+// (comment line, stamp and module blocks, the checked file write) and the
+// licence and description texts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class XMLDATA;
+class USERINT;
+
+// The version stamp of generated files.
+extern const char *const KELTO_STAMP; // "Kestrelgen V3.0"
+
+// Write CODEBUF to fname (relative to the current folder) and report it.
+// Returns true when the file was written completely.
+bool WRITE_CODE(const std::string &fname);
+
+int32_t UMLAZ(const std::string &text);
+std::string KELTO_ZEILE(const std::string &left, const std::string &right);
+void KELTO_TOP(const std::string &role, const std::string &rolle);
+void KELTO_MODUL(const XMLDATA &project);
+
+// Declarations module.
+void KELTOCODE(const XMLDATA &project);
+void CODINGBUILDER(const XMLDATA &project);
+void CODINGGLADE(const XMLDATA &project);
+void CODINGKELTODEF(const XMLDATA &project, const std::string &obj,
+                    const std::string &loader);
+void CODINGKELTOREF(const XMLDATA &project, const std::string &get);
+int32_t CODINGKELTOINCL(std::string &handler);
+
+// GUI module.
+void GUICODE(const XMLDATA &project);
+std::string CODINGGUI(std::string &line);
+
+// Main program.
+void BASCODE(const XMLDATA &project);
+
+// Callback files.
+int32_t CHECKHANDLERFILE(std::string &handler);
+void HANDLERCODE(const std::string &handler);
+
+// Licence and description texts.
+void LIZENSECODE(const XMLDATA &project, const std::string &prefix);
+void DESCRIPTIONCODE(const XMLDATA &project, const std::string &prefix);

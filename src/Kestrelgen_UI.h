@@ -1,0 +1,120 @@
+// Kestrelgen_UI.h: the application object USERINT: run control, message log,
+// prompts, the window glue and the runs (sources, translation template,
+// clean-up, project files) that both run modes start.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Kestrelgen_RepData.h"
+#include "Kestrelgen_Xml.h"
+
+class SIGDATA;
+
+// Bits of USERINT::UIFLAGS.
+enum : uint32_t {
+  TERMINAL = 1u << 0,
+  WINDOW = 1u << 1,
+  MAKE = 1u << 2,
+  README = 1u << 3,
+  GEANY = 1u << 4,
+  FBIDE = 1u << 5,
+  FBEDIT = 1u << 6,
+  JELLY = 1u << 7,
+  WIN = 1u << 8,
+  RC = 1u << 9,
+};
+
+// What the command line asks for: the file name, where the options start and
+// the 1-based position of each option found after that (0 when absent).
+struct CMDLINE {
+  std::string LINE;     // all arguments joined by single blanks
+  std::string FILENAME; // the GUI-XML file name, empty without extension
+  size_t OPTSTART = 1;  // 1-based position where the options start
+  size_t POS(const char *option) const; // 0 when the option is absent
+  bool HAS(const char *option) const { return POS(option) != 0; }
+};
+CMDLINE SPLITCMDLINE(const std::vector<std::string> &args);
+
+class USERINT {
+public:
+  SIGDATA *SIG = nullptr;         // the active catalogue, not owned
+  std::unique_ptr<SIGDATA> SIG2;  // GTK 2 catalogue
+  std::unique_ptr<SIGDATA> SIG3;  // GTK 3 catalogue
+  XMLDATA PROJECT;
+  REPDATA LIZLIST;
+  uint32_t UIFLAGS = 0;
+  int32_t WINW = 0;
+  int32_t WINH = 0;
+  uint32_t STARTCOLOR;
+  std::string STARTDIR;
+  GtkComboBox *COMBO = nullptr;
+  GtkTextIter ITER{};
+  GtkTextView *TEXTVIEW = nullptr;
+  GtkTextBuffer *TEXTBUF = nullptr;
+
+  // Run state beyond the model.
+  std::vector<std::string> ARGS; // process arguments after the program name
+  CMDLINE CMD;                   // the split command line
+  std::string PROGDIR;           // folder of the running program
+  bool DISPLAY = false;          // GTK could open a display
+  bool FAILED = false;           // a read or write of this run failed
+  FILE *TERMOUT = stdout;        // the terminal sink
+  bool COLOURS = false;          // write colour escapes to TERMOUT
+
+  USERINT();
+  ~USERINT();
+  USERINT(const USERINT &) = delete;
+  USERINT &operator=(const USERINT &) = delete;
+
+  // Run control.
+  int32_t INIT();
+  void LOAD(const std::string &filename, int32_t transfer);
+  void WELCOME();
+  int32_t BATCH();
+  void SETCOLOR(uint32_t fg, uint32_t bg);
+  void RESTORECOLOR();
+
+  // Message log and prompts.
+  void RAUSCLR(const std::string &text);
+  void RAUS(const std::string &text, int32_t top = 0);
+  void RAUSROT(const std::string &text);
+  void RAUSBLAU(const std::string &text);
+  std::string DOSTXT(const std::string &text) const;
+  std::string FILENAME2UTF8(const std::string &name) const;
+  int32_t NO(int32_t code, const std::string &name);
+  void FOLDER(const std::string &path);
+  int32_t ANTWORT(const std::string &question, const std::string &label1,
+                  const std::string &label2, const std::string &label3);
+
+  // Window.
+  void INITGUI();
+  GdkPixbuf *READICON();
+  void SET();
+  void GET();
+
+  // Runs.
+  void LOADLIZ();
+  void GENBAS();
+  void GENI18N();
+  int32_t XGET(const std::vector<std::string> &args, const std::string &pattern,
+               std::string &merge);
+  void AUSMISTEN(int32_t noconfirm);
+  void GENPROJ();
+
+private:
+  void TERMPRINT(uint32_t fg, uint32_t bg, const std::string &text);
+  void VIEWINSERT(const std::string &text, const char *tag);
+};
+
+// Help text (lines 1 to 37; the window shows it without the last line) and
+// the version line.
+std::string HELPTEXT(bool window);
+std::string VERSIONLINE();
+// The time-stamp line "yyyy-mm-dd, hh:mm" + LF.
+std::string TIMESTAMPLINE();

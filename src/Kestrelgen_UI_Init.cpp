@@ -1,0 +1,118 @@
+// Kestrelgen_UI_Init.cpp: the application object's life and the run control:
+// the run-mode decision, the welcome line, start-up of the data, the load and
+// the batch sequence of a terminal run.
+#include "Kestrelgen.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+USERINT::USERINT()
+    : STARTCOLOR(0xFFFFu | (0xFFFFu << 16)), // the terminal's own colours
+      STARTDIR(CURRENTFOLDER()), PROGDIR(PROGRAMFOLDER()),
+      COLOURS(isatty(1) && !std::getenv("NO_COLOR")) {}
+
+USERINT::~USERINT() {
+  SIG = nullptr;
+  SIG2.reset();
+  SIG3.reset();
+}
+
+void USERINT::WELCOME() {
+  RAUSCLR(T("Wellcome"));
+  RAUS(" " + T("to") + " ");
+  RAUSBLAU("Kestrelgen(3.0)");
+  RAUS("!\n\n");
+}
+
+int32_t USERINT::INIT() {
+  CMD = SPLITCMDLINE(ARGS);
+  const size_t v = CMD.POS("-v"), h = CMD.POS("-h");
+  if (v + CMD.OPTSTART + h == 1) UIFLAGS = (UIFLAGS & ~TERMINAL) | WINDOW;
+  else UIFLAGS = (UIFLAGS & ~WINDOW) | TERMINAL;
+
+  if (UIFLAGS & WINDOW) {
+    if (!DISPLAY || !GUI.XML) {
+      std::fprintf(stderr, "%s\n",
+                   T("Kestrelgen: cannot open a display for the window; "
+                     "give a GUI-XML file name for a terminal run (see -h)").c_str());
+      FAILED = true;
+      return 0;
+    }
+    INITGUI();
+  }
+
+  WELCOME();
+
+  if (v) {
+    RAUS(VERSIONLINE());
+    return 0;
+  }
+  if (h) {
+    RAUS(HELPTEXT(false));
+    return 0;
+  }
+
+  FOLDER(PROGDIR + "/data");
+  LOADLIZ();
+  SIG2 = std::make_unique<SIGDATA>(*this, "Signals2.def");
+  SIG3 = std::make_unique<SIGDATA>(*this, "Signals3.def");
+  LOAD(CMD.FILENAME, 0);
+
+  if (CMD.HAS("-g")) PROJECT.FLAGS |= GUI_IN_CODE;
+  if (CMD.HAS("-G")) PROJECT.FLAGS &= ~GUI_IN_CODE;
+  if (CMD.HAS("-i")) PROJECT.FLAGS |= I18N;
+  if (CMD.HAS("-I")) PROJECT.FLAGS &= ~I18N;
+  if (CMD.HAS("-t")) PROJECT.FLAGS |= KELTO_FOLDER;
+  if (CMD.HAS("-T")) PROJECT.FLAGS &= ~KELTO_FOLDER;
+
+  if (UIFLAGS & WINDOW) {
+    SET();
+    return 1;
+  }
+  return BATCH();
+}
+
+int32_t USERINT::BATCH() {
+  if (PROJECT.FLAGS & XML_VALID) {
+    // The project folder stays the folder of the GUI-XML file.
+    if (!CMD.HAS("-N") && CMD.HAS("-n")) {
+      int32_t a = ANTWORT(T("Sketching"), T("_Yes"), T("_No"), T("_Cancel"));
+      if (a == 1) {
+        RAUS(" >> " + T("Yes") + "\n");
+        GENBAS();
+      } else if (a == 2) {
+        RAUS(" >> " + T("No") + "\n");
+      } else {
+        RAUS(" >> " + T("Cancel") + "\n");
+      }
+    } else if (!CMD.HAS("-N")) {
+      GENBAS();
+    }
+    if (CMD.HAS("-x")) GENI18N();
+    if (CMD.HAS("-a")) AUSMISTEN(0);
+    if (CMD.HAS("-A")) AUSMISTEN(1);
+  } else {
+    FAILED = true;
+    // "-C" blocks the offer; without a display there is no window to offer.
+    if (!CMD.HAS("-C") && DISPLAY && GUI.XML) {
+      int32_t a = ANTWORT(T("Start GUI"), T("_Yes"), T("_No"), T("_Cancel") + "\n");
+      if (a == 1) {
+        FAILED = false;
+        UIFLAGS = (UIFLAGS & ~TERMINAL) | WINDOW;
+        INITGUI();
+        WELCOME();
+        SET();
+        return 1;
+      }
+    }
+  }
+  RAUSCLR(TIMESTAMPLINE());
+  return 0;
+}
+
+void USERINT::LOAD(const std::string &filename, int32_t transfer) {
+  if ((UIFLAGS & WINDOW) && !filename.empty()) GET();
+  PROJECT.INIT(filename, this);
+  if (transfer) SET();
+}

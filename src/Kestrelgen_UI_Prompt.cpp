@@ -1,0 +1,85 @@
+// Kestrelgen_UI_Prompt.cpp: ANTWORT, the one yes/no/cancel prompt: a dialog
+// in a window run, a line with red mnemonic letters and single keys in the
+// terminal. Input that is not a terminal is read without discarding anything;
+// its end answers Cancel, so a prompt never waits for ever.
+#include "Kestrelgen.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+
+namespace {
+
+int32_t DIALOG(const std::string &question, const std::string &l1,
+               const std::string &l2, const std::string &l3) {
+  GtkWindow *parent = GUI.WinMain ? GTK_WINDOW(GUI.WinMain) : nullptr;
+  GtkWidget *dlg = gtk_dialog_new_with_buttons(
+      (question + "?").c_str(), parent,
+      static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+      l1.c_str(), 1, l2.c_str(), 2, l3.c_str(), 3, nullptr);
+  gtk_window_set_position(GTK_WINDOW(dlg), GTK_WIN_POS_MOUSE);
+  gint r = gtk_dialog_run(GTK_DIALOG(dlg));
+  gtk_widget_destroy(dlg);
+  return r;
+}
+
+// Read one byte of input: -1 at the end of input.
+int READKEY() {
+  unsigned char c;
+  for (;;) {
+    ssize_t k = read(0, &c, 1);
+    if (k == 1) return c;
+    if (k < 0 && errno == EINTR) continue;
+    return -1;
+  }
+}
+
+} // namespace
+
+int32_t USERINT::ANTWORT(const std::string &question, const std::string &label1,
+                         const std::string &label2, const std::string &label3) {
+  if (!(UIFLAGS & TERMINAL) && TEXTBUF) return DIALOG(question, label1, label2, label3);
+
+  const std::string line = question + "? " + label1 + " | " + label2 + " | " + label3;
+  std::string keys;
+  size_t start = 0;
+  for (size_t u = line.find('_'); u != std::string::npos; u = line.find('_', start)) {
+    RAUS(line.substr(start, u - start));
+    if (u + 1 >= line.size()) {
+      start = line.size();
+      break;
+    }
+    RAUSROT(line.substr(u + 1, 1));
+    keys += static_cast<char>(std::tolower(static_cast<unsigned char>(line[u + 1])));
+    start = u + 2;
+  }
+
+  const bool tty = isatty(0);
+  struct termios saved {};
+  bool raw = false;
+  if (tty && tcgetattr(0, &saved) == 0) {
+    tcflush(0, TCIFLUSH); // discard the key presses already waiting
+    struct termios t = saved;
+    t.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    raw = tcsetattr(0, TCSANOW, &t) == 0;
+  }
+  RAUS(start < line.size() ? line.substr(start) : std::string());
+
+  int32_t answer = 3;
+  for (;;) {
+    int c = READKEY();
+    if (c < 0) break; // end of input: Cancel
+    if (raw && (c == 3 || c == 4)) break; // Ctrl+C, Ctrl+D: Cancel
+    size_t at = keys.find(static_cast<char>(std::tolower(c)));
+    if (c != 0 && at != std::string::npos) {
+      answer = static_cast<int32_t>(at + 1);
+      break;
+    }
+  }
+  if (raw) tcsetattr(0, TCSANOW, &saved);
+  return answer;
+}

@@ -1,0 +1,109 @@
+// Kestrelgen_Xml.h: the project model XMLDATA: where the project lies, its
+// parameters and options, what the GUI-XML scan found; the load sequence, the
+// settings file, the read-back of the main program and the clean-up detection.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Kestrelgen_RepData.h"
+
+class USERINT;
+
+// Bits of XMLDATA::FLAGS.
+enum : uint32_t {
+  MAIN_FOUND = 1u << 0,
+  XML_VALID = 1u << 1,
+  KELTO_FOLDER = 1u << 2,
+  I18N = 1u << 3,
+  GUI_IN_CODE = 1u << 4,
+};
+
+// The format of the GUI-XML file, from its root element (or its extension
+// when the root is neither <interface> nor <glade-interface>).
+enum class XMLFORMAT { BUILDER, LIBGLADE };
+
+class XMLDATA {
+public:
+  USERINT *UI = nullptr;
+  std::string PATH;
+  std::string NAME;
+  std::string EXT;
+  std::string LINUXPATH;
+  std::string WINPATH;
+  std::string AUTH;
+  std::string MAIL;
+  std::string WEBS;
+  std::string DESC;
+  std::string VERS;
+  std::string TYPENAME;
+  std::string GTKVERSION;
+  std::string LICE;
+  std::string YEAR;
+  std::string MAINWINDOW; // "-" replaced by "_"
+  std::string WIDGETS;    // count (4 bytes), 0x01, then id 0x01 per id
+  uint32_t FLAGS = 0;
+  std::unique_ptr<REPDATA> HANDLERS;
+  std::string CHARCLASS;
+
+  // Beside the fields above: the format of the scanned file, and the ids as
+  // the GUI-XML spells them (same layout and order as MAINWINDOW/WIDGETS),
+  // which the generated program uses to look the objects up.
+  XMLFORMAT FORMAT = XMLFORMAT::BUILDER;
+  std::string MAINWINDOWID;
+  std::string WIDGETIDS;
+
+  XMLDATA();
+  ~XMLDATA();
+  XMLDATA(const XMLDATA &) = delete;
+  XMLDATA &operator=(const XMLDATA &) = delete;
+
+  void INIT(const std::string &path, USERINT *ui);
+
+  // Settings file.
+  void READINI(int32_t mode);
+  bool SAVEINI();
+  static void FINDSTR(const std::string &text, const std::string &key,
+                      std::string &field);
+  static void FINDUIN(const std::string &text, const std::string &key,
+                      uint32_t &field);
+
+  // Read-back of the main program.
+  void READBAS();
+  static void FINDBAS(const std::string &text, const std::string &key,
+                      std::string &field);
+
+  // GTK version.
+  static uint32_t GTKVERS(const std::string &text);
+  static std::string GTKVERSSTR(const std::string &text, const std::string &sep,
+                                int32_t minimum);
+
+  // GUI-XML scan and report.
+  void READXML();
+  static std::string FINDVAL(const std::string &line, const std::string &key);
+  int32_t USERNAME(const std::string &cls, const std::string &id) const;
+  void DATADA(const std::string &label, int32_t count, const std::string &note,
+              const std::string &colour);
+  void FILEDA(const std::string &name, const std::string &suffix,
+              int32_t alwaysnew);
+
+  // Callback names.
+  void CHECKHANDLERNAME(std::string &text, int32_t mode);
+
+  // Deprecated callback files.
+  int32_t CLEARHANDLER(int32_t mode);
+};
+
+// Packed id lists of WIDGETS / WIDGETIDS: count and iteration.
+int32_t IDCOUNT(const std::string &packed);
+void IDAPPEND(std::string &packed, const std::string &id);
+template <class F> void IDFOREACH(const std::string &packed, F f) {
+  size_t p = 5;
+  while (p < packed.size()) {
+    size_t e = packed.find('\x01', p);
+    if (e == std::string::npos) e = packed.size();
+    f(packed.substr(p, e - p));
+    p = e + 1;
+  }
+}

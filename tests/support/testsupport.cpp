@@ -1,0 +1,317 @@
+// testsupport.cpp: temporary folders, files, program copies, running the real
+// program and golden files for Kestrelgen's tests.
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+
+extern char **environ;
+
+namespace kt {
+
+namespace {
+
+void RemoveTree(const std::string &path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return;
+  if (S_ISDIR(st.st_mode)) {
+    chmod(path.c_str(), 0700);
+    if (DIR *d = opendir(path.c_str())) {
+      while (dirent *e = readdir(d)) {
+        std::string n = e->d_name;
+        if (n == "." || n == "..") continue;
+        RemoveTree(path + "/" + n);
+      }
+      closedir(d);
+    }
+    rmdir(path.c_str());
+  } else {
+    unlink(path.c_str());
+  }
+}
+
+long long NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::vector<std::string> ChildEnvironment(const RunOptions &o) {
+  std::vector<std::string> env;
+  for (char **e = environ; *e; ++e) {
+    std::string v = *e;
+    if (!o.display && v.rfind("DISPLAY=", 0) == 0) continue;
+    if (v.rfind("NO_COLOR=", 0) == 0) continue;
+    if (v.rfind("LANGUAGE=", 0) == 0 || v.rfind("LC_ALL=", 0) == 0 ||
+        v.rfind("LC_MESSAGES=", 0) == 0 || v.rfind("LANG=", 0) == 0)
+      continue;
+    env.push_back(v);
+  }
+  env.push_back("LANG=C.UTF-8");
+  for (const auto &v : o.env) env.push_back(v);
+  return env;
+}
+
+[[noreturn]] void ExecChild(const std::string &exe, const RunOptions &o) {
+  if (!o.cwd.empty() && chdir(o.cwd.c_str()) != 0) _exit(126);
+  std::vector<std::string> env = ChildEnvironment(o);
+  std::vector<char *> argv, envp;
+  argv.push_back(const_cast<char *>(exe.c_str()));
+  for (const auto &a : o.args) argv.push_back(const_cast<char *>(a.c_str()));
+  argv.push_back(nullptr);
+  for (auto &v : env) envp.push_back(const_cast<char *>(v.c_str()));
+  envp.push_back(nullptr);
+  execve(exe.c_str(), argv.data(), envp.data());
+  _exit(127);
+}
+
+int Reap(pid_t pid, int timeoutMs, bool &timedOut) {
+  long long end = NowMs() + timeoutMs;
+  int status = 0;
+  for (;;) {
+    pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid) break;
+    if (NowMs() > end) {
+      timedOut = true;
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    usleep(2000);
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+RunResult RunPipe(const std::string &exe, const RunOptions &o) {
+  int in[2], out[2];
+  if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe");
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    dup2(out[1], 2);
+    close(in[0]); close(in[1]); close(out[0]); close(out[1]);
+    ExecChild(exe, o);
+  }
+  close(in[0]);
+  close(out[1]);
+  signal(SIGPIPE, SIG_IGN);
+  RunResult r;
+  size_t written = 0;
+  int inFd = in[1];
+  if (o.input.empty() && o.closeInput) { close(inFd); inFd = -1; }
+  long long end = NowMs() + o.timeoutMs;
+  for (;;) {
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {inFd, POLLOUT, 0}};
+    int n = poll(fds, inFd >= 0 ? 2 : 1, 50);
+    if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP))) {
+      char buf[4096];
+      ssize_t k = read(out[0], buf, sizeof buf);
+      if (k <= 0) break;
+      r.output.append(buf, k);
+    }
+    if (inFd >= 0 && n > 0 && (fds[1].revents & (POLLOUT | POLLERR))) {
+      ssize_t k = written < o.input.size()
+                      ? write(inFd, o.input.data() + written, o.input.size() - written)
+                      : 0;
+      if (k > 0) written += k;
+      if (k < 0 || written >= o.input.size()) {
+        if (o.closeInput || k < 0) { close(inFd); inFd = -1; }
+      }
+    }
+    if (NowMs() > end) { r.timedOut = true; break; }
+  }
+  if (inFd >= 0) close(inFd);
+  close(out[0]);
+  bool timedOut = false;
+  r.exitCode = Reap(pid, r.timedOut ? 0 : 5000, timedOut);
+  r.timedOut = r.timedOut || timedOut;
+  return r;
+}
+
+RunResult RunPty(const std::string &exe, const RunOptions &o) {
+  int master = -1;
+  struct winsize ws{};
+  ws.ws_row = 50;
+  ws.ws_col = 200;
+  pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+  if (pid < 0) throw std::runtime_error("forkpty");
+  if (pid == 0) ExecChild(exe, o);
+  RunResult r;
+  size_t step = 0, searchFrom = 0;
+  long long end = NowMs() + o.timeoutMs;
+  for (;;) {
+    if (step < o.script.size()) {
+      size_t at = StripAnsi(r.output).find(o.script[step].first, searchFrom);
+      if (at != std::string::npos) {
+        searchFrom = at + o.script[step].first.size();
+        usleep(100000); // let the program reach its key read
+        const std::string &keys = o.script[step].second;
+        if (write(master, keys.data(), keys.size()) < 0) break;
+        ++step;
+        continue;
+      }
+    }
+    pollfd fd = {master, POLLIN, 0};
+    int n = poll(&fd, 1, 50);
+    if (n > 0) {
+      char buf[4096];
+      ssize_t k = read(master, buf, sizeof buf);
+      if (k <= 0) break; // EIO once the program has ended
+      r.output.append(buf, k);
+    }
+    if (NowMs() > end) { r.timedOut = true; break; }
+  }
+  close(master);
+  bool timedOut = false;
+  r.exitCode = Reap(pid, r.timedOut ? 0 : 5000, timedOut);
+  r.timedOut = r.timedOut || timedOut;
+  return r;
+}
+
+} // namespace
+
+TempDir::TempDir() {
+  const char *base = getenv("TMPDIR");
+  std::string tmpl = std::string(base && *base ? base : "/tmp") + "/kestrelgen-test-XXXXXX";
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back('\0');
+  if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp");
+  path_ = buf.data();
+}
+
+TempDir::~TempDir() { RemoveTree(path_); }
+
+std::string ReadFile(const std::string &path) {
+  std::ifstream f(path, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+bool Exists(const std::string &path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+void WriteFile(const std::string &path, const std::string &data) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f << data;
+  if (!f) throw std::runtime_error("cannot write " + path);
+}
+
+void CopyFile(const std::string &from, const std::string &to) {
+  WriteFile(to, ReadFile(from));
+  struct stat st;
+  if (stat(from.c_str(), &st) == 0) chmod(to.c_str(), st.st_mode & 07777);
+}
+
+void MakeDirs(const std::string &path) {
+  for (size_t p = 1; p <= path.size(); ++p)
+    if (p == path.size() || path[p] == '/') mkdir(path.substr(0, p).c_str(), 0755);
+}
+
+std::vector<std::string> ListDir(const std::string &path) {
+  std::vector<std::string> names;
+  if (DIR *d = opendir(path.c_str())) {
+    while (dirent *e = readdir(d)) {
+      std::string n = e->d_name;
+      if (n != "." && n != "..") names.push_back(n);
+    }
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void CopyTree(const std::string &from, const std::string &to) {
+  struct stat st;
+  if (stat(from.c_str(), &st) != 0) return;
+  if (S_ISDIR(st.st_mode)) {
+    MakeDirs(to);
+    for (const auto &n : ListDir(from)) CopyTree(from + "/" + n, to + "/" + n);
+  } else {
+    CopyFile(from, to);
+  }
+}
+
+ProgramCopy::ProgramCopy() { CopyTree(KESTRELGEN_DIR, tmp_.path()); }
+
+std::string RunResult::text() const {
+  std::string s = StripAnsi(output);
+  s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
+  return s;
+}
+
+RunResult Run(const std::string &exe, const RunOptions &options) {
+  return options.pty ? RunPty(exe, options) : RunPipe(exe, options);
+}
+
+std::string StripAnsi(const std::string &s) {
+  static const std::regex esc("\x1b\\[[0-9;?]*[A-Za-z]");
+  return std::regex_replace(s, esc, "");
+}
+
+std::string MaskTimes(const std::string &s) {
+  static const std::regex stamp("[0-9]{4}-[0-9]{2}-[0-9]{2}, [0-9]{2}:[0-9]{2}");
+  return std::regex_replace(s, stamp, "yyyy-mm-dd, hh:mm");
+}
+
+std::string UnifiedDiff(const std::string &expected, const std::string &actual) {
+  TempDir d;
+  WriteFile(d / "expected", expected);
+  WriteFile(d / "actual", actual);
+  std::string cmd = "diff -u '" + (d / "expected") + "' '" + (d / "actual") + "' 2>&1";
+  std::string out;
+  if (FILE *p = popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    size_t k;
+    while ((k = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, k);
+    pclose(p);
+  }
+  return out;
+}
+
+void ExpectGolden(const std::string &actual, const std::string &golden) {
+  std::string path = golden[0] == '/' ? golden : std::string(KESTRELGEN_TESTS_DIR) + "/golden/" + golden;
+  const char *update = getenv("KESTRELGEN_UPDATE_GOLDEN");
+  if (update && std::string(update) == "1") {
+    MakeDirs(path.substr(0, path.rfind('/')));
+    WriteFile(path, actual);
+    return;
+  }
+  ASSERT_TRUE(Exists(path)) << "golden file missing: " << path
+                            << " (run with KESTRELGEN_UPDATE_GOLDEN=1 to create it)";
+  std::string expected = ReadFile(path);
+  EXPECT_TRUE(expected == actual) << "differs from " << path << ":\n"
+                                  << UnifiedDiff(expected, actual);
+}
+
+std::string CorpusFile(const std::string &name) {
+  return std::string(KESTRELGEN_CORPUS_DIR) + "/" + name;
+}
+
+std::string FixtureFile(const std::string &name) {
+  return std::string(KESTRELGEN_TESTS_DIR) + "/fixtures/" + name;
+}
+
+} // namespace kt

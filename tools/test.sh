@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Set up, build and run every test; then build and run the whole suite once
+# more with AddressSanitizer and UndefinedBehaviorSanitizer. Window tests run
+# on a virtual display (Xvfb) started here.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/tools/install-deps.sh"
+
+run_suite() {
+  local dir=$1
+  shift
+  "$root/tools/build.sh" "$dir" "$@"
+  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+    ctest --test-dir "$dir" --output-on-failure -j2 --timeout 600
+}
+
+run_suite "$root/build"
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  run_suite "$root/build-sanitize" -DKESTRELGEN_SANITIZE=ON
+echo "All tests passed (plain and sanitized builds)."
