@@ -9,6 +9,9 @@
 // The window definition (Kestrelgen_kelto.ui), built into the program.
 extern const char KELTO_UI[];
 extern const unsigned long KELTO_UI_LEN;
+// The program icon as a GdkPixdata stream (48x48 RGBA, drawn at build time).
+extern const unsigned char KELTO_ICON[];
+extern const unsigned long KELTO_ICON_LEN;
 
 struct GUIData {
   std::string GUISTR;
@@ -57,3 +60,21 @@ struct GUIData {
 bool BUILDGUI(GUIData &gui, std::string &error);
 // Connect the window's signals to the handlers of the same name.
 void CONNECTGUI(GUIData &gui);
+// true when CONNECTGUI knows a handler of that name.
+bool HASHANDLER(const std::string &name);
+
+// The window's signal handlers, found by their names. UI callbacks only call
+// into the application object.
+extern "C" {
+void on_ActLoad_activate(GtkAction *action, gpointer data);
+void on_ActGenerate_activate(GtkAction *action, gpointer data);
+void on_ActI18N_activate(GtkAction *action, gpointer data);
+void on_MnuSaPa_activate(GtkMenuItem *item, gpointer data);
+void on_MnuMist_activate(GtkMenuItem *item, gpointer data);
+void on_MnuPro_activate(GtkMenuItem *item, gpointer data);
+void on_MnuHelp_activate(GtkMenuItem *item, gpointer data);
+void on_MnuInfo_activate(GtkMenuItem *item, gpointer data);
+gboolean on_win_main_configure_event(GtkWidget *widget, GdkEventConfigure *event,
+                                     gpointer data);
+void on_CheWin_toggled(GtkToggleButton *button, gpointer data);
+}

@@ -2,6 +2,8 @@
 // built-in definition and looking its objects up into the widget record.
 #include "Kestrelgen.h"
 
+#include <cstring>
+
 namespace {
 
 struct LOOKUP {
@@ -49,13 +51,25 @@ const LOOKUP OBJECTS[] = {
     {"TeVMessage", &GUIData::TeVMessage},
 };
 
+// While the definition is built, the menu entries take their related actions
+// before those actions have an accelerator group (the window run gives them
+// one, Kestrelgen_kelto_Init.cpp). GTK reports that for each such entry; the
+// report is expected and kept off the terminal. Everything else is shown.
+void BUILDLOG(const gchar *domain, GLogLevelFlags level, const gchar *message, gpointer) {
+  if (message && std::strstr(message, "gtk_accel_label_set_accel_closure")) return;
+  g_log_default_handler(domain, level, message, nullptr);
+}
+
 } // namespace
 
 bool BUILDGUI(GUIData &gui, std::string &error) {
   gui.XML = gtk_builder_new();
   gui.GUISTR.assign(KELTO_UI, KELTO_UI_LEN);
   GError *err = nullptr;
-  if (!gtk_builder_add_from_string(gui.XML, gui.GUISTR.data(), gui.GUISTR.size(), &err)) {
+  const guint log = g_log_set_handler("Gtk", G_LOG_LEVEL_CRITICAL, BUILDLOG, nullptr);
+  const guint built = gtk_builder_add_from_string(gui.XML, gui.GUISTR.data(), gui.GUISTR.size(), &err);
+  g_log_remove_handler("Gtk", log);
+  if (!built) {
     error = err ? err->message : "";
     if (err) g_error_free(err);
     return false;

@@ -1,0 +1,72 @@
+// Kestrelgen_UI_Window.cpp: the operations that only the window offers: the
+// file chooser of the load, saving the project or default parameters, and
+// the help display with the readme and the command-line help.
+#include "Kestrelgen.h"
+
+void USERINT::LOADDIALOG() {
+  GtkWindow *parent = GUI.WinMain ? GTK_WINDOW(GUI.WinMain) : nullptr;
+  GtkWidget *dlg = gtk_file_chooser_dialog_new(
+      T("Load GUI-XML-file:").c_str(), parent, GTK_FILE_CHOOSER_ACTION_OPEN,
+      GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, GTK_STOCK_OPEN, GTK_RESPONSE_ACCEPT, nullptr);
+  if (parent) gtk_window_set_transient_for(GTK_WINDOW(dlg), parent);
+  GtkFileChooser *chooser = GTK_FILE_CHOOSER(dlg);
+
+  const std::string &start = !PROJECT.PATH.empty()       ? PROJECT.PATH
+                             : !PROJECT.LINUXPATH.empty() ? PROJECT.LINUXPATH
+                                                          : STARTDIR;
+  gtk_file_chooser_set_current_folder(chooser, start.c_str());
+
+  GtkFileFilter *ui = gtk_file_filter_new();
+  gtk_file_filter_set_name(ui, "GtkBuilder (*.ui)");
+  gtk_file_filter_add_pattern(ui, "*.ui");
+  gtk_file_chooser_add_filter(chooser, ui);
+  GtkFileFilter *glade = gtk_file_filter_new();
+  gtk_file_filter_set_name(glade, "Glade (*.glade)");
+  gtk_file_filter_add_pattern(glade, "*.glade");
+  gtk_file_chooser_add_filter(chooser, glade);
+  gtk_file_chooser_set_filter(chooser, ui);
+
+  std::string file;
+  if (gtk_dialog_run(GTK_DIALOG(dlg)) == GTK_RESPONSE_ACCEPT) {
+    gchar *name = gtk_file_chooser_get_filename(chooser);
+    if (name) {
+      file = name;
+      g_free(name);
+    }
+  }
+  gtk_widget_destroy(dlg);
+  // The dialog is gone before the load, whose prompts may open dialogs.
+  if (!file.empty()) LOAD(file, (UIFLAGS & WINDOW) ? 1 : 0);
+}
+
+void USERINT::SAVEPARAMETERS(bool project) {
+  GET();
+  RAUSCLR(T("Save parameters") + "\n\n");
+  FOLDER(project ? PROJECT.PATH + "/" : PROGDIR);
+  PROJECT.SAVEINI();
+}
+
+void USERINT::SHOWHELP() {
+  RAUSCLR(T("Help function") + "\n\n");
+  FOLDER(PROGDIR);
+  const std::string readme = "Kestrelgen_" + T("ReadMe") + ".txt";
+  std::string data;
+  const bool opened = READFILE(readme, data);
+  if (NO(opened ? 0 : 1, readme) == 0) {
+    RAUS(":\n\n");
+    // Line by line, each line ended by LF whatever its own line end was.
+    std::string text;
+    size_t p = 0;
+    while (p < data.size()) {
+      size_t e = data.find('\n', p);
+      std::string line = data.substr(p, e == std::string::npos ? std::string::npos : e - p);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      text += line + "\n";
+      if (e == std::string::npos) break;
+      p = e + 1;
+    }
+    RAUS(text, 1);
+  }
+  RAUSBLAU(T("Command-line-help") + "\n\n");
+  RAUS(HELPTEXT(true), 1);
+}

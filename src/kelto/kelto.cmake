@@ -1,0 +1,10 @@
+# kelto.cmake: the program icon, drawn at build time by a small program and
+# built into kestrelgen_core as a GdkPixdata stream.
+add_executable(kestrelgen_icon_draw ${CMAKE_SOURCE_DIR}/src/kelto/icon/Kestrelgen_icon_draw.cpp)
+set(KELTO_ICON_CPP ${CMAKE_BINARY_DIR}/generated/Kestrelgen_kelto_icon.cpp)
+add_custom_command(
+  OUTPUT ${KELTO_ICON_CPP}
+  COMMAND kestrelgen_icon_draw ${KELTO_ICON_CPP}
+  DEPENDS kestrelgen_icon_draw
+  COMMENT "Drawing the program icon")
+target_sources(kestrelgen_core PRIVATE ${KELTO_ICON_CPP})

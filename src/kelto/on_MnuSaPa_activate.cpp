@@ -1,0 +1,8 @@
+// on_MnuSaPa_activate.cpp: the two save entries: "Save project parameters"
+// writes the settings into the project folder, "Save default parameters"
+// beside the program. The emitting entry tells them apart.
+#include "Kestrelgen.h"
+
+void on_MnuSaPa_activate(GtkMenuItem *item, gpointer) {
+  APP.SAVEPARAMETERS(G_OBJECT(item) == GUI.MnuSave);
+}
