@@ -102,6 +102,12 @@ int32_t USERINT::BATCH() {
         UIFLAGS = (UIFLAGS & ~TERMINAL) | WINDOW;
         INITGUI();
         WELCOME();
+        // The set-up of a window start: the licence list is built again,
+        // now with its rows in the licence combo box (a terminal run has
+        // none), then the model is shown in the window.
+        FOLDER(PROGDIR + "/data");
+        LIZLIST = REPDATA();
+        LOADLIZ();
         SET();
         return 1;
       }

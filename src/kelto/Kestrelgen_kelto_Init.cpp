@@ -42,6 +42,8 @@ void USERINT::INITGUI() {
   TEXTBUF = TEXTVIEW ? gtk_text_view_get_buffer(TEXTVIEW) : nullptr;
   COMBO = GUI.ComLiz ? GTK_COMBO_BOX(GUI.ComLiz) : nullptr;
   if (!TEXTVIEW || !GUI.WinMain) return;
+  // Messages before the first new section follow what the view holds.
+  gtk_text_buffer_get_end_iter(TEXTBUF, &ITER);
 
   PangoFontDescription *font = pango_font_description_from_string("monospace 10");
   gtk_widget_modify_font(GTK_WIDGET(TEXTVIEW), font);

@@ -1,0 +1,231 @@
+// Tests of the program's own window definition: it builds, holds every object
+// of the widget record with its class and start state, names exactly the
+// handlers the program connects, and its keys reach the right entries.
+#include <gdk/gdkkeysyms.h>
+
+#include <regex>
+#include <set>
+
+#include "window_fixture.h"
+
+using kw::Obj;
+using kw::Sensitive;
+
+namespace {
+
+using Definition = kw::Window;
+
+const std::string UI(KELTO_UI, KELTO_UI_LEN);
+
+struct Record {
+  const char *id;
+  GObject *GUIData::*field;
+  GType (*type)();
+};
+
+const Record RECORD[] = {
+    {"WinMain", &GUIData::WinMain, gtk_window_get_type},
+    {"ActMain", &GUIData::ActMain, gtk_action_group_get_type},
+    {"ComboLiSto", &GUIData::ComboLiSto, gtk_list_store_get_type},
+    {"WinAbout", &GUIData::WinAbout, gtk_about_dialog_get_type},
+    {"MnuSave", &GUIData::MnuSave, gtk_image_menu_item_get_type},
+    {"MnuMist", &GUIData::MnuMist, gtk_image_menu_item_get_type},
+    {"MnuBas", &GUIData::MnuBas, gtk_image_menu_item_get_type},
+    {"MnuI18N", &GUIData::MnuI18N, gtk_image_menu_item_get_type},
+    {"MnuPro", &GUIData::MnuPro, gtk_image_menu_item_get_type},
+    {"TobBas", &GUIData::TobBas, gtk_tool_button_get_type},
+    {"TobI18N", &GUIData::TobI18N, gtk_tool_button_get_type},
+    {"NotMain", &GUIData::NotMain, gtk_notebook_get_type},
+    {"EntSyn", &GUIData::EntSyn, gtk_entry_get_type},
+    {"ComLiz", &GUIData::ComLiz, gtk_combo_box_get_type},
+    {"EntVer", &GUIData::EntVer, gtk_entry_get_type},
+    {"EntWeb", &GUIData::EntWeb, gtk_entry_get_type},
+    {"EntEmail", &GUIData::EntEmail, gtk_entry_get_type},
+    {"EntName", &GUIData::EntName, gtk_entry_get_type},
+    {"EntTyNa", &GUIData::EntTyNa, gtk_entry_get_type},
+    {"CheI18N", &GUIData::CheI18N, gtk_check_button_get_type},
+    {"CheKelto", &GUIData::CheKelto, gtk_check_button_get_type},
+    {"LabNeuPro", &GUIData::LabNeuPro, gtk_label_get_type},
+    {"CheGlaIn", &GUIData::CheGlaIn, gtk_check_button_get_type},
+    {"EntGtkVer", &GUIData::EntGtkVer, gtk_entry_get_type},
+    {"LabKel", &GUIData::LabKel, gtk_label_get_type},
+    {"CheReadMe", &GUIData::CheReadMe, gtk_check_button_get_type},
+    {"CheMake", &GUIData::CheMake, gtk_check_button_get_type},
+    {"CheGeany", &GUIData::CheGeany, gtk_check_button_get_type},
+    {"CheFbIde", &GUIData::CheFbIde, gtk_check_button_get_type},
+    {"CheFbEdit", &GUIData::CheFbEdit, gtk_check_button_get_type},
+    {"CheJelly", &GUIData::CheJelly, gtk_check_button_get_type},
+    {"CheWin", &GUIData::CheWin, gtk_check_button_get_type},
+    {"CheRc", &GUIData::CheRc, gtk_check_button_get_type},
+    {"TeVMessage", &GUIData::TeVMessage, gtk_text_view_get_type},
+};
+
+const std::set<std::string> HANDLERS = {
+    "on_ActLoad_activate",  "on_ActGenerate_activate", "on_ActI18N_activate",
+    "on_MnuSaPa_activate",  "on_MnuMist_activate",     "on_MnuPro_activate",
+    "on_MnuHelp_activate",  "on_MnuInfo_activate",     "on_win_main_configure_event",
+    "on_CheWin_toggled"};
+
+std::set<std::string> NamedHandlers() {
+  std::set<std::string> names;
+  const std::regex handler("handler=\"([^\"]*)\"");
+  for (std::sregex_iterator m(UI.begin(), UI.end(), handler), end; m != end; ++m) names.insert((*m)[1]);
+  return names;
+}
+
+// Counts the emissions of "activate" on an object.
+struct Spy {
+  int count = 0;
+  gulong id = 0;
+  GObject *object = nullptr;
+  explicit Spy(GObject *o) : object(o) {
+    id = g_signal_connect_swapped(o, "activate", G_CALLBACK(+[](Spy *s) { ++s->count; }), this);
+  }
+  ~Spy() { g_signal_handler_disconnect(object, id); }
+};
+
+} // namespace
+
+TEST_F(Definition, HoldsEveryObjectOfTheWidgetRecord) {
+  for (const Record &r : RECORD) {
+    GObject *o = GUI.*(r.field);
+    ASSERT_NE(o, nullptr) << r.id;
+    EXPECT_EQ(o, Obj(r.id)) << r.id;
+    EXPECT_TRUE(G_TYPE_CHECK_INSTANCE_TYPE(o, r.type())) << r.id << " is " << G_OBJECT_TYPE_NAME(o);
+  }
+  // The about dialog's internal children carry hyphens in their ids: the
+  // record's lookups with underscores find nothing.
+  EXPECT_EQ(GUI.dialog_vbox1, nullptr);
+  EXPECT_EQ(GUI.dialog_action_area1, nullptr);
+  EXPECT_NE(Obj("dialog-vbox1"), nullptr);
+  EXPECT_NE(Obj("dialog-action_area1"), nullptr);
+  EXPECT_EQ(GUI.GUISTR, UI);
+  EXPECT_NE(UI.find("<requires lib=\"gtk+\" version=\"2.16\"/>"), std::string::npos);
+}
+
+TEST_F(Definition, StartStateOfTheWidgets) {
+  std::string error;
+  GUIData fresh;
+  ASSERT_TRUE(BUILDGUI(fresh, error)) << error;
+  for (GObject *o : {fresh.MnuSave, fresh.MnuMist, fresh.MnuPro, fresh.CheRc}) EXPECT_FALSE(Sensitive(o));
+  for (GObject *o : {fresh.MnuBas, fresh.MnuI18N, fresh.TobBas, fresh.TobI18N, fresh.CheWin}) EXPECT_TRUE(Sensitive(o));
+  EXPECT_FALSE(gtk_text_view_get_editable(GTK_TEXT_VIEW(fresh.TeVMessage)));
+  EXPECT_FALSE(gtk_text_view_get_accepts_tab(GTK_TEXT_VIEW(fresh.TeVMessage)));
+  EXPECT_EQ(gtk_notebook_get_n_pages(GTK_NOTEBOOK(fresh.NotMain)), 2);
+  EXPECT_EQ(gtk_combo_box_get_model(GTK_COMBO_BOX(fresh.ComLiz)), GTK_TREE_MODEL(fresh.ComboLiSto));
+  EXPECT_EQ(gtk_tree_model_get_column_type(GTK_TREE_MODEL(fresh.ComboLiSto), 0), G_TYPE_STRING);
+  EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(fresh.WinAbout)), GTK_WINDOW(fresh.WinMain));
+  EXPECT_EQ(gtk_entry_get_width_chars(GTK_ENTRY(fresh.EntTyNa)), 8);
+  EXPECT_EQ(gtk_entry_get_invisible_char(GTK_ENTRY(fresh.EntName)), 0x25CFu);
+  const char *tabs[] = {"_Parameters", "_Outputs"};
+  for (int i = 0; i < 2; ++i) {
+    GtkWidget *page = gtk_notebook_get_nth_page(GTK_NOTEBOOK(fresh.NotMain), i);
+    GtkWidget *tab = gtk_notebook_get_tab_label(GTK_NOTEBOOK(fresh.NotMain), page);
+    EXPECT_STREQ(gtk_label_get_label(GTK_LABEL(tab)), tabs[i]);
+  }
+  gtk_widget_destroy(GTK_WIDGET(fresh.WinAbout));
+  gtk_widget_destroy(GTK_WIDGET(fresh.WinMain));
+  g_object_unref(fresh.XML);
+}
+
+TEST_F(Definition, NamesExactlyTheTenHandlersAndEveryOneIsConnected) {
+  std::set<std::string> named = NamedHandlers();
+  EXPECT_EQ(named.erase("gtk_main_quit"), 1u);
+  EXPECT_EQ(named, HANDLERS);
+  for (const std::string &h : HANDLERS) EXPECT_TRUE(HASHANDLER(h)) << h;
+  EXPECT_TRUE(HASHANDLER("gtk_main_quit"));
+  EXPECT_FALSE(HASHANDLER("on_unknown_activate"));
+}
+
+// The own accelerators of the entries and those of the actions. Ctrl+I is
+// the translation template's; the about entry has no key of its own.
+TEST_F(Definition, KeysReachTheirEntries) {
+  APP.PROJECT.FLAGS = XML_VALID; // every entry sensitive
+  APP.SET();
+  gtk_widget_show_all(GTK_WIDGET(GUI.WinMain));
+  kw::Flush();
+  struct Key {
+    guint key;
+    GdkModifierType mods;
+    const char *target;
+  } keys[] = {
+      {GDK_o, GDK_CONTROL_MASK, "action4"},
+      {GDK_s, GDK_CONTROL_MASK, "MnuSave"},
+      {GDK_s, GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK), "GtkImageMenuItem2"},
+      {GDK_a, GDK_CONTROL_MASK, "MnuMist"},
+      {GDK_q, GDK_CONTROL_MASK, "action1"},
+      {GDK_p, GDK_CONTROL_MASK, "MnuPro"},
+      {GDK_h, GDK_CONTROL_MASK, "GtkImageMenuItem8"},
+      {GDK_f, GDK_CONTROL_MASK, "action2"},
+      {GDK_i, GDK_CONTROL_MASK, "action3"},
+  };
+  for (const Key &k : keys) {
+    Spy target(Obj(k.target)), about(Obj("GtkImageMenuItem9"));
+    EXPECT_TRUE(gtk_accel_groups_activate(GUI.WinMain, k.key, k.mods)) << k.target;
+    kw::Flush();
+    EXPECT_EQ(target.count, 1) << k.target;
+    EXPECT_EQ(about.count, 0) << k.target;
+  }
+  // Without a loaded file the keys of the generation steps do nothing.
+  APP.PROJECT.FLAGS = 0;
+  APP.SET();
+  for (const char *id : {"action2", "action3"}) {
+    Spy action(Obj(id));
+    gtk_accel_groups_activate(GUI.WinMain, id[6] == '2' ? GDK_f : GDK_i, GDK_CONTROL_MASK);
+    kw::Flush();
+    EXPECT_EQ(action.count, 0) << id;
+  }
+  gtk_widget_hide(GTK_WIDGET(GUI.WinMain));
+}
+
+TEST_F(Definition, WindowSetUpByInitGui) {
+  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(GUI.WinMain)), "Kestrelgen(3.0): no XML file");
+  EXPECT_EQ(APP.TEXTVIEW, GTK_TEXT_VIEW(GUI.TeVMessage));
+  EXPECT_EQ(APP.TEXTBUF, gtk_text_view_get_buffer(GTK_TEXT_VIEW(GUI.TeVMessage)));
+  EXPECT_EQ(APP.COMBO, GTK_COMBO_BOX(GUI.ComLiz));
+  EXPECT_FALSE(gtk_text_view_get_editable(APP.TEXTVIEW));
+  GtkRcStyle *style = gtk_widget_get_modifier_style(GTK_WIDGET(APP.TEXTVIEW));
+  ASSERT_NE(style->font_desc, nullptr);
+  gchar *font = pango_font_description_to_string(style->font_desc);
+  EXPECT_EQ(g_ascii_strcasecmp(font, "monospace 10"), 0) << font;
+  g_free(font);
+
+  GtkAboutDialog *about = GTK_ABOUT_DIALOG(GUI.WinAbout);
+  EXPECT_STREQ(gtk_about_dialog_get_program_name(about), "Kestrelgen");
+  EXPECT_STREQ(gtk_about_dialog_get_version(about), "Version 3.0");
+  EXPECT_NE(gtk_about_dialog_get_logo(about), nullptr);
+  EXPECT_NE(gtk_window_get_icon(GTK_WINDOW(GUI.WinMain)), nullptr);
+  // The about dialog speaks of Kestrelgen only.
+  const std::string site = gtk_about_dialog_get_website(about);
+  EXPECT_NE(site.find("kestrelgen"), std::string::npos) << site;
+  for (const gchar *const *a = gtk_about_dialog_get_authors(about); a && *a; ++a)
+    EXPECT_NE(std::string(*a).find("Kestrelgen"), std::string::npos) << *a;
+
+  // Set up a second time (the "Start GUI" offer of a terminal run): the same
+  // tags, no warnings.
+  kw::GtkWarnings warnings;
+  APP.INITGUI();
+  EXPECT_EQ(warnings.count(), 0) << warnings.last();
+}
+
+TEST_F(Definition, IconIs48By48Rgba) {
+  ASSERT_GE(KELTO_ICON_LEN, 24u);
+  const std::string head(reinterpret_cast<const char *>(KELTO_ICON), 24);
+  EXPECT_EQ(head, std::string("GdkP\0\0\x24\x18\x01\x01\0\x02\0\0\0\xc0\0\0\0\x30\0\0\0\x30", 24));
+  EXPECT_EQ(KELTO_ICON_LEN, 9240u);
+  GdkPixbuf *icon = APP.READICON();
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(gdk_pixbuf_get_width(icon), 48);
+  EXPECT_EQ(gdk_pixbuf_get_height(icon), 48);
+  EXPECT_TRUE(gdk_pixbuf_get_has_alpha(icon));
+  EXPECT_EQ(gdk_pixbuf_get_bits_per_sample(icon), 8);
+  EXPECT_EQ(gdk_pixbuf_get_rowstride(icon), 192);
+  // A picture, not a blank: transparent corners, an opaque middle, colours.
+  const guchar *px = gdk_pixbuf_get_pixels(icon);
+  EXPECT_EQ(px[3], 0);
+  EXPECT_EQ(px[24 * 192 + 24 * 4 + 3], 255);
+  std::set<uint32_t> colours;
+  for (int i = 0; i < 48 * 48; ++i) colours.insert(px[i * 4] << 16 | px[i * 4 + 1] << 8 | px[i * 4 + 2]);
+  EXPECT_GT(colours.size(), 20u);
+  g_object_unref(icon);
+}

@@ -1,0 +1,179 @@
+// Tests of the window's handlers: the file chooser of the load, the two save
+// entries, the help display, the about dialog and the size handler. Dialogs
+// are answered from a timeout, as a user would answer them.
+#include "testsupport.h"
+#include "window_fixture.h"
+
+using kw::ViewText;
+
+namespace {
+
+class Handlers : public kw::Window {
+protected:
+  void SetUp() override {
+    kw::Window::SetUp();
+    if (IsSkipped()) return;
+    saved_ = APP.PROGDIR;
+    startdir_ = APP.STARTDIR;
+    APP.PROGDIR = progdir_.path();
+  }
+  void TearDown() override {
+    APP.PROGDIR = saved_;
+    APP.STARTDIR = startdir_;
+    kw::Window::TearDown();
+  }
+
+  struct Chooser {
+    std::string title, folder, active;
+    std::vector<std::string> filters;
+    bool transient = false;
+  };
+
+  // Runs the load handler, records what the chooser offers and answers it:
+  // with a file to accept, or cancelled when file is empty.
+  Chooser Load(const std::string &file) {
+    Chooser c;
+    kw::DialogAnswer answer(GTK_TYPE_FILE_CHOOSER_DIALOG, [&](GtkWidget *dlg) {
+      GtkFileChooser *fc = GTK_FILE_CHOOSER(dlg);
+      c.title = gtk_window_get_title(GTK_WINDOW(dlg));
+      c.transient = gtk_window_get_transient_for(GTK_WINDOW(dlg)) == GTK_WINDOW(GUI.WinMain);
+      gchar *folder = gtk_file_chooser_get_current_folder(fc);
+      c.folder = folder ? folder : "";
+      g_free(folder);
+      GSList *filters = gtk_file_chooser_list_filters(fc);
+      for (GSList *f = filters; f; f = f->next) c.filters.push_back(gtk_file_filter_get_name(GTK_FILE_FILTER(f->data)));
+      g_slist_free(filters);
+      if (GtkFileFilter *f = gtk_file_chooser_get_filter(fc)) c.active = gtk_file_filter_get_name(f);
+      if (file.empty()) {
+        gtk_dialog_response(GTK_DIALOG(dlg), GTK_RESPONSE_CANCEL);
+        return;
+      }
+      gtk_file_chooser_set_filename(fc, file.c_str());
+      gtk_dialog_response(GTK_DIALOG(dlg), GTK_RESPONSE_ACCEPT);
+    });
+    on_ActLoad_activate(GTK_ACTION(kw::Obj("action4")), nullptr);
+    EXPECT_TRUE(answer.answered());
+    return c;
+  }
+
+  kt::TempDir progdir_;
+  std::string saved_, startdir_;
+};
+
+std::string Cwd() {
+  char buf[4096];
+  return getcwd(buf, sizeof buf) ? buf : "";
+}
+
+} // namespace
+
+TEST_F(Handlers, FileChooserStartsInTheProjectTheLastOrTheStartFolder) {
+  kt::TempDir a, b, c;
+  APP.STARTDIR = c.path();
+  struct {
+    std::string path, last, expected;
+  } cases[] = {{a.path(), b.path(), a.path()}, {"", b.path(), b.path()}, {"", "", c.path()}};
+  for (const auto &k : cases) {
+    APP.PROJECT.PATH = k.path;
+    APP.PROJECT.LINUXPATH = k.last;
+    APP.PROJECT.AUTH = "kept";
+    Chooser ch = Load("");
+    EXPECT_EQ(ch.folder, k.expected);
+    EXPECT_EQ(ch.title, "Load GUI-XML-file:");
+    EXPECT_TRUE(ch.transient);
+    EXPECT_EQ(ch.filters, (std::vector<std::string>{"GtkBuilder (*.ui)", "Glade (*.glade)"}));
+    EXPECT_EQ(ch.active, "GtkBuilder (*.ui)");
+    // Cancelled: nothing loaded, nothing read from the window.
+    EXPECT_EQ(APP.PROJECT.PATH, k.path);
+    EXPECT_EQ(APP.PROJECT.AUTH, "kept");
+  }
+  EXPECT_EQ(kw::FindDialog(GTK_TYPE_FILE_CHOOSER_DIALOG), nullptr);
+}
+
+TEST_F(Handlers, AcceptedFileIsLoadedAfterTheWindowWasRead) {
+  kt::TempDir project;
+  kt::WriteFile(project / "demo.ui", "<interface>\n</interface>\n");
+  APP.PROJECT.PATH = project.path();
+  APP.SET();
+  gtk_entry_set_text(GTK_ENTRY(GUI.EntName), "From the window");
+  Load(project / "demo.ui");
+  EXPECT_EQ(APP.PROJECT.AUTH, "From the window");
+  EXPECT_EQ(APP.PROJECT.PATH, project.path());
+  EXPECT_EQ(APP.PROJECT.NAME, "demo");
+  EXPECT_EQ(APP.PROJECT.EXT, ".ui");
+  EXPECT_NE(ViewText().find("Load / analyse"), std::string::npos) << ViewText();
+}
+
+TEST_F(Handlers, SaveEntriesEnterTheirFolders) {
+  kt::TempDir project;
+  APP.PROJECT.PATH = project.path();
+  APP.PROJECT.FLAGS = XML_VALID;
+  APP.SET();
+  gtk_entry_set_text(GTK_ENTRY(GUI.EntName), "Saved Author");
+  APP.RAUS("old text\n");
+
+  on_MnuSaPa_activate(GTK_MENU_ITEM(GUI.MnuSave), nullptr);
+  EXPECT_EQ(Cwd(), project.path());
+  EXPECT_EQ(APP.PROJECT.AUTH, "Saved Author"); // read from the window first
+  EXPECT_EQ(ViewText().rfind("Save parameters\n\nFolder " + project.path() + "/\n", 0), 0u) << ViewText();
+  if (kt::Exists(project / "Kestrelgen.ini")) {
+    EXPECT_NE(kt::ReadFile(project / "Kestrelgen.ini").find("AuthorName=Saved Author\n"), std::string::npos);
+  }
+
+  on_MnuSaPa_activate(GTK_MENU_ITEM(kw::Obj("GtkImageMenuItem2")), nullptr);
+  EXPECT_EQ(Cwd(), progdir_.path());
+  EXPECT_EQ(ViewText().rfind("Save parameters\n\nFolder " + progdir_.path() + "\n", 0), 0u) << ViewText();
+}
+
+TEST_F(Handlers, HelpShowsTheReadmeAndTheCommandLineHelp) {
+  kt::WriteFile(progdir_ / "Kestrelgen_ReadMe.txt", "First line\r\nsecond line\n\nlast line without end");
+  on_MnuHelp_activate(GTK_MENU_ITEM(kw::Obj("GtkImageMenuItem8")), nullptr);
+  EXPECT_EQ(Cwd(), progdir_.path());
+  EXPECT_EQ(gtk_notebook_get_current_page(GTK_NOTEBOOK(GUI.NotMain)), 1);
+  std::string help = HELPTEXT(true);
+  EXPECT_EQ(ViewText(), "Help function\n\nFolder " + progdir_.path() +
+                            "\nKestrelgen_ReadMe.txt:\n\nFirst line\nsecond line\n\nlast line without end\n"
+                            "Command-line-help\n\n" + help);
+  // The window's help text ends with one empty line after its last line.
+  const std::string end = "\nTo use aditional functions => start with GUI.\n\n";
+  ASSERT_GT(help.size(), end.size());
+  EXPECT_EQ(help.substr(help.size() - end.size()), end);
+
+  // Without the readme: reported in red, the command-line help all the same.
+  kt::TempDir empty;
+  APP.PROGDIR = empty.path();
+  on_MnuHelp_activate(GTK_MENU_ITEM(kw::Obj("GtkImageMenuItem8")), nullptr);
+  EXPECT_EQ(ViewText(), "Help function\n\nFolder " + empty.path() +
+                            "\nKestrelgen_ReadMe.txt >> Cannot open file!\nCommand-line-help\n\n" + help);
+}
+
+TEST_F(Handlers, AboutDialogIsShownAndHiddenForTheNextCall) {
+  gtk_widget_show(GTK_WIDGET(GUI.WinMain));
+  for (int round = 0; round < 2; ++round) {
+    GtkWidget *shown = nullptr;
+    kw::DialogAnswer answer(GTK_TYPE_ABOUT_DIALOG, [&](GtkWidget *dlg) {
+      shown = dlg;
+      gtk_dialog_response(GTK_DIALOG(dlg), round ? GTK_RESPONSE_DELETE_EVENT : GTK_RESPONSE_CANCEL);
+    });
+    on_MnuInfo_activate(GTK_MENU_ITEM(kw::Obj("GtkImageMenuItem9")), nullptr);
+    EXPECT_EQ(shown, GTK_WIDGET(GUI.WinAbout));
+    EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(GUI.WinAbout)));
+    EXPECT_TRUE(GTK_IS_ABOUT_DIALOG(GUI.WinAbout)); // not destroyed
+  }
+  gtk_widget_hide(GTK_WIDGET(GUI.WinMain));
+}
+
+TEST_F(Handlers, ConfigureEventKeepsTheWindowSize) {
+  GtkWindow *win = GTK_WINDOW(GUI.WinMain);
+  gtk_window_resize(win, 640, 520);
+  gtk_widget_show(GTK_WIDGET(win));
+  kw::Flush();
+  gint w = 0, h = 0;
+  gtk_window_get_size(win, &w, &h);
+  APP.WINW = APP.WINH = 1;
+  EXPECT_FALSE(on_win_main_configure_event(GTK_WIDGET(win), nullptr, nullptr));
+  EXPECT_EQ(APP.WINW, w);
+  EXPECT_EQ(APP.WINH, h);
+  EXPECT_GE(w, 580);
+  gtk_widget_hide(GTK_WIDGET(win));
+}
