@@ -52,6 +52,9 @@ public:
   // the GUI-XML spells them (same layout and order as MAINWINDOW/WIDGETS),
   // which the generated program uses to look the objects up.
   XMLFORMAT FORMAT = XMLFORMAT::BUILDER;
+  // The GUI-XML file name as given, without its folder: NAME followed by the
+  // extension in its own case (EXT is lower case), so that MAIN.UI is read.
+  std::string XMLFILE;
   std::string MAINWINDOWID;
   std::string WIDGETIDS;
 

@@ -28,6 +28,7 @@ void XMLDATA::INIT(const std::string &path, USERINT *ui) {
     FLAGS &= ~(MAIN_FOUND | XML_VALID);
     NAME.clear();
     EXT.clear();
+    XMLFILE.clear();
     PATH = UI->PROGDIR;
     UI->FOLDER(PATH);
     READINI(1);
@@ -44,6 +45,7 @@ void XMLDATA::INIT(const std::string &path, USERINT *ui) {
   const size_t start = slash == std::string::npos ? 0 : slash + 1;
   NAME = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
   EXT = dot == std::string::npos ? std::string() : path.substr(dot);
+  XMLFILE = NAME + EXT;
   for (char &c : EXT) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (slash == std::string::npos) PATH.clear();
   else if (slash == 0) PATH = "/"; // a file in the root folder

@@ -112,12 +112,14 @@ std::string XMLDATA::FINDVAL(const std::string &line, const std::string &key) {
 
 void XMLDATA::READXML() {
   if (NAME.empty()) return;
-  const std::string fname = NAME + EXT;
+  if (XMLFILE.empty()) XMLFILE = NAME + EXT;
+  const std::string fname = XMLFILE;
   std::string text;
   const bool red = READFILE(fname, text);
   if (UI->NO(red ? 0 : 1, fname) != 0) {
     NAME = T("New_file");
     EXT = ".ui";
+    XMLFILE = NAME + EXT;
     FLAGS &= ~XML_VALID;
     return;
   }
