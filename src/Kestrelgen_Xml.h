@@ -101,13 +101,20 @@ public:
   // Callback names.
   void CHECKHANDLERNAME(std::string &text, int32_t mode);
 
-  // Deprecated callback files.
+  // Deprecated callback files. DEPRECATEDFILE tells whether the file of that
+  // name in folder is one: a generated callback file (its second line is the
+  // callback file's stamp) that does not begin with NAME and whose handler is
+  // not in HANDLERS.
   int32_t CLEARHANDLER(int32_t mode);
+  bool DEPRECATEDFILE(const std::string &folder, const std::string &file) const;
 
 private:
   void RESETSCAN();
   void REPORT(int32_t existing, bool mainfound);
 };
+
+// Delete a file; true only when it was deleted and is really gone.
+bool KILLFILE(const std::string &name);
 
 // What a GUI-XML text holds, read as XML: its format, its first requirement
 // for gtk+ and, in document order, its objects and signals.
