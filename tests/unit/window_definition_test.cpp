@@ -6,6 +6,7 @@
 #include <regex>
 #include <set>
 
+#include "testsupport.h"
 #include "window_fixture.h"
 
 using kw::Obj;
@@ -228,4 +229,19 @@ TEST_F(Definition, IconIs48By48Rgba) {
   for (int i = 0; i < 48 * 48; ++i) colours.insert(px[i * 4] << 16 | px[i * 4 + 1] << 8 | px[i * 4 + 2]);
   EXPECT_GT(colours.size(), 20u);
   g_object_unref(icon);
+}
+
+// Kestrelgen's own analysis of its own definition finds the main window and
+// its ten handlers (gtk_main_quit is GTK's and needs no callback).
+TEST_F(Definition, OwnAnalysisReportsTheTenHandlers) {
+  kt::TempDir project;
+  kt::WriteFile(project / "Kestrelgen_kelto.ui", UI);
+  APP.LOAD(project / "Kestrelgen_kelto.ui", 1);
+  ASSERT_TRUE(APP.PROJECT.FLAGS & XML_VALID);
+  EXPECT_EQ(APP.PROJECT.MAINWINDOW, "WinMain");
+  std::set<std::string> found;
+  APP.PROJECT.HANDLERS->FOREACH([&](std::string &key) { return found.insert(key), 0; });
+  EXPECT_EQ(found, HANDLERS);
+  EXPECT_EQ(APP.PROJECT.HANDLERS->AZ(), 10);
+  EXPECT_NE(kw::ViewText().find("Callbacks   : 10\n"), std::string::npos) << kw::ViewText();
 }

@@ -135,7 +135,7 @@ TEST_F(Transfer, LicenceRowForEveryLicenceAndUserDefined) {
 
 TEST_F(Transfer, GtkVersionIsNormalisedWhenReadBack) {
   const std::pair<const char *, const char *> cases[] = {
-      {"2.6", "2.8"}, {"3.0", "3"}, {"", ""}, {"2.16", "2.16"}, {"2.24.33", "2.24"}};
+      {"2.6", "2.8"}, {"3.0", "3"}, {"", ""}, {"2.16", "2.16"}, {"2.16.0", "2.16"}, {"1.0", "2.8"}};
   for (const auto &c : cases) {
     gtk_entry_set_text(GTK_ENTRY(GUI.EntGtkVer), c.first);
     APP.PROJECT.GTKVERSION = "unchanged";
@@ -274,4 +274,79 @@ TEST_F(Transfer, LoadReadsTheWindowFirst) {
   EXPECT_EQ(APP.PROJECT.AUTH, "Edited Author");
   EXPECT_TRUE(APP.UIFLAGS & MAKE);
   EXPECT_EQ(EntryText(GUI.EntName), "Edited Author");
+}
+
+// Real loads through the load operation of the window: a good file makes the
+// project entries sensitive and names the frames, a file that cannot be read
+// makes them insensitive again.
+TEST_F(Transfer, SensitivityAndTitlesAfterGoodAndFailedLoads) {
+  kt::TempDir project;
+  kt::WriteFile(project / "my&app.ui",
+                "<interface>\n  <requires lib=\"gtk+\" version=\"2.16\"/>\n"
+                "  <object class=\"GtkWindow\" id=\"main\">\n"
+                "    <signal name=\"destroy\" handler=\"on_main_destroy\"/>\n  </object>\n</interface>\n");
+  GObject *GUIData::*needfile[] = {&GUIData::MnuSave, &GUIData::MnuMist, &GUIData::MnuBas, &GUIData::MnuI18N,
+                                   &GUIData::MnuPro,  &GUIData::TobBas,  &GUIData::TobI18N};
+  APP.SET();
+  for (auto m : needfile) EXPECT_FALSE(Sensitive(GUI.*m));
+
+  // The version typed into the window is raised by the file's requirement.
+  gtk_entry_set_text(GTK_ENTRY(GUI.EntGtkVer), "2.12");
+  APP.LOAD(project / "my&app.ui", 1);
+  ASSERT_TRUE(APP.PROJECT.FLAGS & XML_VALID);
+  for (auto m : needfile) EXPECT_TRUE(Sensitive(GUI.*m));
+  EXPECT_EQ(LabelText(GUI.LabNeuPro), "my&app.bas");
+  EXPECT_EQ(LabelMarkup(GUI.LabNeuPro), "<b>my&amp;app.bas</b>");
+  EXPECT_EQ(LabelText(GUI.LabKel), "my&app_kelto.bas");
+  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(GUI.WinMain)), "Kestrelgen(3.0): my&app.ui");
+  EXPECT_EQ(EntryText(GUI.EntGtkVer), "2.16");
+
+  // With the main program present its name is shown in grey.
+  kt::WriteFile(project / "my&app.bas", "' main\n");
+  APP.LOAD(project / "my&app.ui", 1);
+  EXPECT_EQ(LabelMarkup(GUI.LabNeuPro), "<span color=\"gray\">my&amp;app.bas</span>");
+
+  APP.LOAD(project / "missing.ui", 1);
+  EXPECT_FALSE(APP.PROJECT.FLAGS & XML_VALID);
+  for (auto m : needfile) EXPECT_FALSE(Sensitive(GUI.*m));
+  EXPECT_EQ(LabelText(GUI.LabKel), "New_File_kelto.bas");
+}
+
+// The rows that the licence catalogue puts into the combo box, read from
+// licence files: every licence is selected by its name and read back.
+TEST_F(Transfer, LicenceRowsFromTheLicenceFiles) {
+  kt::TempDir data;
+  kt::WriteFile(data / "a.lic", "Alpha Licence\ntext\n");
+  kt::WriteFile(data / "b.lic", "Beta Licence\r\ntext\r\n");
+  kt::WriteFile(data / "c.lic", "Gamma Licence\n");
+  kt::WriteFile(data / "d.lic", "Alpha Licence\nsame name again\n");
+  ASSERT_EQ(chdir(data.path().c_str()), 0);
+  gtk_list_store_clear(GTK_LIST_STORE(GUI.ComboLiSto));
+  APP.LIZLIST = REPDATA();
+  APP.RAUSCLR("");
+  APP.LOADLIZ();
+  ASSERT_EQ(APP.LIZLIST.AZ(), 3);
+  GtkTreeModel *model = GTK_TREE_MODEL(GUI.ComboLiSto);
+  EXPECT_EQ(gtk_tree_model_iter_n_children(model, nullptr), 5);
+  for (const char *name : {"Alpha Licence", "Beta Licence", "Gamma Licence"}) {
+    APP.PROJECT.LICE = name;
+    APP.SET();
+    GtkTreeIter it;
+    ASSERT_TRUE(gtk_combo_box_get_active_iter(GTK_COMBO_BOX(GUI.ComLiz), &it)) << name;
+    gchar *shown = nullptr;
+    gtk_tree_model_get(model, &it, 0, &shown, -1);
+    EXPECT_STREQ(shown, name);
+    g_free(shown);
+    APP.PROJECT.LICE.clear();
+    APP.GET();
+    EXPECT_EQ(APP.PROJECT.LICE, name);
+  }
+  APP.PROJECT.LICE.clear();
+  APP.SET();
+  GtkTreeIter it;
+  ASSERT_TRUE(gtk_combo_box_get_active_iter(GTK_COMBO_BOX(GUI.ComLiz), &it));
+  gchar *shown = nullptr;
+  gtk_tree_model_get(model, &it, 0, &shown, -1);
+  EXPECT_STREQ(shown, "User defined");
+  g_free(shown);
 }

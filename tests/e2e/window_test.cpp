@@ -1,0 +1,113 @@
+// End-to-end tests of the window run: the real program on the test display,
+// found by its title, photographed, and ended with Ctrl+Q as a user would;
+// and the window that the "Start GUI" offer of a terminal run opens.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "testsupport.h"
+
+namespace {
+
+bool HaveDisplay() {
+  const char *d = std::getenv("DISPLAY");
+  return d && *d;
+}
+
+bool HaveTools() {
+  return std::system("command -v xdotool >/dev/null && command -v import >/dev/null") == 0;
+}
+
+// Runs a shell command and gives its standard output.
+std::string Shell(const std::string &command) {
+  std::string out;
+  FILE *p = popen(command.c_str(), "r");
+  if (!p) return out;
+  char buf[512];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
+// What the driver found while the program ran.
+struct Seen {
+  std::string window, title, shot;
+};
+
+// Waits for the main window, reads its title, photographs it and presses
+// Ctrl+Q in it.
+Seen Drive(const std::string &shot) {
+  Seen s;
+  s.window = Shell("timeout 20 xdotool search --sync --onlyvisible --name 'Kestrelgen\\(3\\.0\\)' 2>/dev/null | head -n 1");
+  if (s.window.empty()) return s;
+  Shell("sleep 1"); // let it draw
+  s.title = Shell("xdotool getwindowname " + s.window);
+  Shell("import -window " + s.window + " '" + shot + "' 2>/dev/null");
+  s.shot = shot;
+  Shell("xdotool windowfocus --sync " + s.window + " 2>/dev/null; xdotool key --clearmodifiers ctrl+q");
+  return s;
+}
+
+bool IsPng(const std::string &path) {
+  const std::string data = kt::ReadFile(path);
+  return data.size() > 2000 && data.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0;
+}
+
+// The screenshots stay in the build folder for a look by eye.
+std::string ShotPath(const std::string &name) { return std::string(KESTRELGEN_DIR) + "/../" + name; }
+
+} // namespace
+
+TEST(WindowRun, OpensWithItsTitleAndQuitsWithCtrlQ) {
+  if (!HaveDisplay()) GTEST_SKIP() << "needs a display (the test command runs ctest under xvfb-run)";
+  if (!HaveTools()) GTEST_SKIP() << "needs xdotool and import (tools/packages.txt)";
+  kt::ProgramCopy p;
+  kt::TempDir cwd;
+  kt::RunOptions o = kt::RunOptions::Args({}, cwd.path());
+  o.display = true;
+  o.timeoutMs = 40000;
+  Seen seen;
+  std::thread driver([&] { seen = Drive(ShotPath("window-run.png")); });
+  kt::RunResult r = kt::Run(p.exe(), o);
+  driver.join();
+  ASSERT_FALSE(seen.window.empty()) << "no window titled Kestrelgen(3.0) appeared\n" << r.output;
+  EXPECT_EQ(seen.title, "Kestrelgen(3.0): New_File");
+  EXPECT_TRUE(IsPng(seen.shot)) << seen.shot;
+  EXPECT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 0);
+  // A window run writes nothing to the terminal, no GTK complaint either.
+  EXPECT_EQ(r.output, "");
+  // The default settings were created beside the program.
+  EXPECT_TRUE(kt::Exists(p.dir() + "/Kestrelgen.ini"));
+}
+
+TEST(WindowRun, StartGuiOfferOpensAFullWindow) {
+  if (!HaveDisplay()) GTEST_SKIP() << "needs a display (the test command runs ctest under xvfb-run)";
+  if (!HaveTools()) GTEST_SKIP() << "needs xdotool and import (tools/packages.txt)";
+  kt::ProgramCopy p;
+  kt::TempDir cwd;
+  kt::RunOptions o = kt::RunOptions::Args({"missing.ui"}, cwd.path());
+  o.display = true;
+  o.input = "y";
+  o.closeInput = false;
+  o.timeoutMs = 40000;
+  Seen seen;
+  std::thread driver([&] { seen = Drive(ShotPath("window-start-gui.png")); });
+  kt::RunResult r = kt::Run(p.exe(), o);
+  driver.join();
+  ASSERT_FALSE(seen.window.empty()) << "no window appeared after the offer\n" << r.output;
+  EXPECT_EQ(seen.title, "Kestrelgen(3.0): New_File.ui");
+  EXPECT_TRUE(IsPng(seen.shot));
+  EXPECT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 0);
+  // From the answer on the messages go to the window.
+  const std::string text = r.text();
+  const std::string prompt = "Start GUI? Yes | No | Cancel\n";
+  ASSERT_NE(text.find(prompt), std::string::npos) << text;
+  EXPECT_EQ(text.substr(text.find(prompt) + prompt.size()), "") << text;
+}
