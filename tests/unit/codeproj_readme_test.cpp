@@ -6,26 +6,11 @@ using projtest::ProjFiles;
 
 namespace {
 
-// The licence catalogue holds one licence, read from the fixture folder
-// (tests/fixtures/projfiles/data/Test.lic); restored afterwards.
 class Readme : public ProjFiles {
 protected:
-  REPDATA savedList;
-  std::string savedProgdir;
-
   void SetUp() override {
     ProjFiles::SetUp();
-    savedList = APP.LIZLIST;
-    savedProgdir = APP.PROGDIR;
-    APP.LIZLIST = REPDATA();
-    APP.LIZLIST.ADD("Test Licence 1.0", INT4(0) + "Test.lic", 0);
-    APP.PROGDIR = kt::FixtureFile("projfiles");
     APP.UIFLAGS = TERMINAL | README;
-  }
-  void TearDown() override {
-    APP.LIZLIST = savedList;
-    APP.PROGDIR = savedProgdir;
-    ProjFiles::TearDown();
   }
 };
 

@@ -45,6 +45,9 @@ inline void COPYMODEL(XMLDATA &to, const XMLDATA &from) {
   to.FLAGS = from.FLAGS;
 }
 
+// The licence catalogue holds one licence, "Test Licence 1.0", read from
+// tests/fixtures/projfiles/data/Test.lic; the catalogue and the program folder
+// are restored afterwards.
 class ProjFiles : public ::testing::Test {
 protected:
   kt::TempDir tmp;
@@ -63,6 +66,11 @@ protected:
     APP.COLOURS = false;
     APP.FAILED = false;
     APP.UIFLAGS = TERMINAL;
+    oldlist_ = APP.LIZLIST;
+    oldprogdir_ = APP.PROGDIR;
+    APP.LIZLIST = REPDATA();
+    APP.LIZLIST.ADD("Test Licence 1.0", INT4(0) + "Test.lic", 0);
+    APP.PROGDIR = kt::FixtureFile("projfiles");
     FILLDEMO(p, tmp.path());
   }
 
@@ -72,6 +80,8 @@ protected:
     APP.COLOURS = oldcolours_;
     APP.FAILED = oldfailed_;
     COPYMODEL(APP.PROJECT, oldmodel_);
+    APP.LIZLIST = oldlist_;
+    APP.PROGDIR = oldprogdir_;
     std::fclose(log_);
     std::free(logbuf_);
     EXPECT_EQ(chdir(olddir_.c_str()), 0);
@@ -95,6 +105,8 @@ private:
   uint32_t oldflags_ = 0;
   bool oldcolours_ = false, oldfailed_ = false;
   XMLDATA oldmodel_;
+  REPDATA oldlist_;
+  std::string oldprogdir_;
   FILE *log_ = nullptr;
   char *logbuf_ = nullptr;
   size_t loglen_ = 0;
