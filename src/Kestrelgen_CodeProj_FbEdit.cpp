@@ -30,5 +30,5 @@ void FBEDITCODE(const XMLDATA &project) {
   // Three entries also when only two files are listed.
   for (const char *k : {"1=", "2=", "3="})
     PROJLINE(std::string(k) + "0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0", eol);
-  WRITE_PROJFILE(fname);
+  WRITE_CODE(fname, /*keep=*/true);
 }

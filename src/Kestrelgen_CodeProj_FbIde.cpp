@@ -27,5 +27,5 @@ void FBIDECODE(const XMLDATA &project) {
     PROJLINE("Compile=1", eol);
   }
   PROJLINE("", eol);
-  WRITE_PROJFILE(fname);
+  WRITE_CODE(fname, /*keep=*/true);
 }

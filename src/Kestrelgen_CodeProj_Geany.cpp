@@ -37,5 +37,5 @@ void GEANYCODE(const XMLDATA &project) {
   PROJLINE("FreeBasicFT_00_CM=fbc -exx -w all \"" + n + ".bas\"");
   PROJLINE("FreeBasicFT_00_WD=%p");
   PROJLINE("filetypes=FreeBasic;");
-  WRITE_PROJFILE(fname);
+  WRITE_CODE(fname, /*keep=*/true);
 }

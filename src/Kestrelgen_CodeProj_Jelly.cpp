@@ -22,5 +22,5 @@ void JELLYCODE(const XMLDATA &project) {
   PROJLINE("AutoCloseFunctionList= 0", eol);
   PROJLINE("UnSortFunctionList= 0", eol);
   PROJLINE("", eol);
-  WRITE_PROJFILE(fname);
+  WRITE_CODE(fname, /*keep=*/true);
 }

@@ -241,5 +241,5 @@ void MAKECODE(const XMLDATA &project) {
          "",
          "dist-all : dist-gz dist-bz2 dist-zip dist-gz-bin dist-bz2-bin dist-zip-bin",
          ""});
-  WRITE_PROJFILE(fname);
+  WRITE_CODE(fname, /*keep=*/true);
 }

@@ -21,5 +21,5 @@ void READMECODE(const XMLDATA &project) {
   DESCRIPTIONCODE(project, "  ");
   PROJLINE("");
   PROJLINE("");
-  WRITE_PROJFILE(fname);
+  WRITE_CODE(fname, /*keep=*/true);
 }

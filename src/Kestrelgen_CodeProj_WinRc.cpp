@@ -59,5 +59,5 @@ void WINRCCODE(const XMLDATA &project) {
     PROJLINE("", eol);
     PROJLINE("IDI_PROGICON ICON DISCARDABLE \"" + project.NAME + ".ico\"", eol);
   }
-  WRITE_PROJFILE(fname);
+  WRITE_CODE(fname, /*keep=*/true);
 }
