@@ -38,6 +38,8 @@ struct CMDLINE {
   size_t OPTSTART = 1;  // 1-based position where the options start
   size_t POS(const char *option) const; // 0 when the option is absent
   bool HAS(const char *option) const { return POS(option) != 0; }
+  // A window run: no file name, no "-v", no "-h".
+  bool WINDOWRUN() const { return POS("-v") + OPTSTART + POS("-h") == 1; }
 };
 CMDLINE SPLITCMDLINE(const std::vector<std::string> &args);
 

@@ -28,7 +28,7 @@ void USERINT::WELCOME() {
 int32_t USERINT::INIT() {
   CMD = SPLITCMDLINE(ARGS);
   const size_t v = CMD.POS("-v"), h = CMD.POS("-h");
-  if (v + CMD.OPTSTART + h == 1) UIFLAGS = (UIFLAGS & ~TERMINAL) | WINDOW;
+  if (CMD.WINDOWRUN()) UIFLAGS = (UIFLAGS & ~TERMINAL) | WINDOW;
   else UIFLAGS = (UIFLAGS & ~WINDOW) | TERMINAL;
 
   if (UIFLAGS & WINDOW) {

@@ -91,9 +91,16 @@ public:
   // Callback names.
   void CHECKHANDLERNAME(std::string &text, int32_t mode);
 
-  // Deprecated callback files.
+  // Deprecated callback files. DEPRECATEDFILE tells whether the file of that
+  // name in folder is one: a generated callback file (its second line is the
+  // callback file's stamp) that does not begin with NAME and whose handler is
+  // not in HANDLERS.
   int32_t CLEARHANDLER(int32_t mode);
+  bool DEPRECATEDFILE(const std::string &folder, const std::string &file) const;
 };
+
+// Delete a file; true only when it was deleted and is really gone.
+bool KILLFILE(const std::string &name);
 
 // Packed id lists of WIDGETS / WIDGETIDS: count and iteration.
 int32_t IDCOUNT(const std::string &packed);

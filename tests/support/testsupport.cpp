@@ -118,23 +118,24 @@ RunResult RunPipe(const std::string &exe, const RunOptions &o) {
   RunResult r;
   size_t written = 0;
   int inFd = in[1];
-  if (o.input.empty() && o.closeInput) { close(inFd); inFd = -1; }
+  bool inputDone = o.input.empty();
+  if (inputDone && o.closeInput) { close(inFd); inFd = -1; }
   long long end = NowMs() + o.timeoutMs;
   for (;;) {
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {inFd, POLLOUT, 0}};
-    int n = poll(fds, inFd >= 0 ? 2 : 1, 50);
+    const bool feeding = inFd >= 0 && !inputDone;
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {feeding ? inFd : -1, POLLOUT, 0}};
+    int n = poll(fds, 2, 50);
     if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP))) {
       char buf[4096];
       ssize_t k = read(out[0], buf, sizeof buf);
       if (k <= 0) break;
       r.output.append(buf, k);
     }
-    if (inFd >= 0 && n > 0 && (fds[1].revents & (POLLOUT | POLLERR))) {
-      ssize_t k = written < o.input.size()
-                      ? write(inFd, o.input.data() + written, o.input.size() - written)
-                      : 0;
+    if (feeding && n > 0 && (fds[1].revents & (POLLOUT | POLLERR))) {
+      ssize_t k = write(inFd, o.input.data() + written, o.input.size() - written);
       if (k > 0) written += k;
       if (k < 0 || written >= o.input.size()) {
+        inputDone = true;
         if (o.closeInput || k < 0) { close(inFd); inFd = -1; }
       }
     }

@@ -1,0 +1,37 @@
+// Kestrelgen_UI_Cleanup.cpp: the clean-up run AUSMISTEN: lists the deprecated
+// callback files of the project and deletes them as the user decides.
+#include "Kestrelgen.h"
+
+void USERINT::AUSMISTEN(int32_t noconfirm) {
+  RAUSCLR(T("Clean up") + "\n\n");
+  RAUS(T("Marking") + ": ");
+  const int32_t n = PROJECT.CLEARHANDLER(1);
+  const int32_t single = noconfirm ? 3 : 2;
+
+  if (n == 0) {
+    RAUS(T("there are") + " ");
+    RAUSROT("0");
+    RAUS(" " + T("files deprecated") + "!");
+    return;
+  }
+  if (n == 1) {
+    RAUS(T("there is") + " ");
+    RAUSROT("1");
+    RAUS(" " + T("file deprecated") + ":\n");
+    PROJECT.CLEARHANDLER(single);
+    return;
+  }
+  RAUS(T("there are") + " ");
+  RAUSROT(std::to_string(n));
+  RAUS(" " + T("files deprecated") + "!");
+  const int32_t a = ANTWORT(T("To do"), T("Delete _All"), T("Delete _Single"), T("_No deleting"));
+  if (a == 1) {
+    RAUS(" >> " + T("Delete all") + "\n");
+    PROJECT.CLEARHANDLER(3);
+  } else if (a == 2) {
+    RAUS(" >> " + T("Delete single") + "\n");
+    PROJECT.CLEARHANDLER(single);
+  } else {
+    RAUS(" >> " + T("No deleting") + "\n");
+  }
+}

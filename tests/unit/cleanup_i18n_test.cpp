@@ -1,0 +1,212 @@
+// Unit tests of the translation template: GNU gettext's real xgettext run over
+// a project filled by hand; the template is read back with msgcat.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+
+#include "cleanup_fixture.h"
+
+namespace {
+
+const char *const UI = R"(<?xml version="1.0" encoding="UTF-8"?>
+<interface>
+  <requires lib="gtk+" version="2.16"/>
+  <object class="GtkWindow" id="window1">
+    <property name="title" translatable="yes">Window title</property>
+    <child>
+      <object class="GtkButton" id="button1">
+        <property name="label" translatable="yes">Press me</property>
+        <signal name="clicked" handler="on_button1_clicked"/>
+      </object>
+    </child>
+  </object>
+</interface>
+)";
+
+std::string Bas(const std::string &text) {
+  return "' a module\nDIM AS STRING s = __(\"" + text + "\")\nPRINT gettext(\"" + text +
+         " again\")\n";
+}
+
+// msgcat reads the file: its exit code, and what it printed.
+kt::RunResult Msgcat(const std::string &pot) {
+  gchar *exe = g_find_program_in_path("msgcat");
+  std::string path = exe ? exe : "msgcat";
+  g_free(exe);
+  return kt::Run(path, kt::RunOptions::Args({pot}));
+}
+
+bool HasMsgid(const std::string &pot, const std::string &id) {
+  return pot.find("\nmsgid \"" + id + "\"\n") != std::string::npos;
+}
+
+} // namespace
+
+class Template : public ProjectTest {
+protected:
+  void SetUp() override {
+    ProjectTest::SetUp();
+    kt::WriteFile(dir / "demo.ui", UI);
+    kt::WriteFile(dir / "demo.bas", Bas("Main text"));
+    kt::WriteFile(dir / "on_button1_clicked.bas", Bas("Callback text"));
+  }
+  std::string Pot() { return kt::ReadFile(dir / "demo.pot"); }
+};
+
+TEST_F(Template, HoldsTheStringsOfSourcesAndGuiXml) {
+  APP.GENI18N();
+  const std::string log = Log();
+  ASSERT_TRUE(kt::Exists(dir / "demo.pot")) << log;
+  kt::RunResult check = Msgcat(dir / "demo.pot");
+  EXPECT_EQ(check.exitCode, 0) << check.output;
+  const std::string pot = Pot();
+  for (const char *id : {"Main text", "Main text again", "Callback text", "Window title", "Press me"})
+    EXPECT_TRUE(HasMsgid(pot, id)) << id << "\n" << pot;
+  EXPECT_NE(pot.find("\"Project-Id-Version: demo 1.2\\n\""), std::string::npos) << pot;
+  EXPECT_NE(pot.find("\"Report-Msgid-Bugs-To: jo@example.org\\n\""), std::string::npos);
+  EXPECT_NE(pot.find("# Copyright (C) YEAR Jo Author\n"), std::string::npos);
+
+  // No header file: that run fails with xgettext's own complaint, which is no
+  // failure of the whole run.
+  EXPECT_EQ(log.rfind("\nGenerating .pot file for I18N\n\nFolder " + dir.path() +
+                          "\nxgettext(*.bi) >> xgettext: ",
+                      0),
+            0u)
+      << log;
+  EXPECT_NE(log.find("\nxgettext(*.bas) >> Done!\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("\nxgettext(*.ui) >> Done!\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+  EXPECT_FALSE(APP.FAILED);
+  EXPECT_EQ(CURRENTFOLDER(), dir.path());
+}
+
+TEST_F(Template, ASecondRunReplacesTheTemplate) {
+  kt::WriteFile(dir / "demo.pot", "msgid \"Stale\"\nmsgstr \"\"\n");
+  APP.GENI18N();
+  EXPECT_FALSE(HasMsgid(Pot(), "Stale"));
+  kt::WriteFile(dir / "demo.bas", Bas("New text"));
+  APP.GENI18N();
+  const std::string pot = Pot();
+  EXPECT_TRUE(HasMsgid(pot, "New text")) << pot;
+  EXPECT_FALSE(HasMsgid(pot, "Main text")) << pot;
+  EXPECT_TRUE(HasMsgid(pot, "Window title"));
+  EXPECT_EQ(Msgcat(dir / "demo.pot").exitCode, 0);
+  EXPECT_FALSE(APP.FAILED);
+}
+
+TEST_F(Template, HeadersAndDashNamesAreRead) {
+  kt::WriteFile(dir / "demo.bi", Bas("Header text"));
+  kt::WriteFile(dir / "-d.bas", Bas("Dash text")); // not an option of xgettext
+  APP.GENI18N();
+  const std::string pot = Pot();
+  EXPECT_NE(Log().find("xgettext(*.bi) >> Done!\n"), std::string::npos) << Log();
+  for (const char *id : {"Header text", "Dash text", "Main text", "Press me"})
+    EXPECT_TRUE(HasMsgid(pot, id)) << id << "\n" << Log();
+  EXPECT_FALSE(APP.FAILED);
+}
+
+TEST_F(Template, KeltoFolderRunEndsUpInTheProjectFolder) {
+  APP.PROJECT.FLAGS |= KELTO_FOLDER;
+  ASSERT_EQ(rename((dir / "on_button1_clicked.bas").c_str(), (dir / "k.tmp").c_str()), 0);
+  kt::MakeDirs(dir / "kelto");
+  ASSERT_EQ(rename((dir / "k.tmp").c_str(), (dir / "kelto/on_button1_clicked.bas").c_str()), 0);
+  kt::WriteFile(dir / "kelto/demo_kelto.bas", Bas("Kelto text"));
+  APP.GENI18N();
+  const std::string log = Log();
+  EXPECT_EQ(log.rfind("\nGenerating .pot file for I18N\n\nFolder " + dir.path() +
+                          "/kelto\nxgettext(*.bas) >> Done!\nFolder " + dir.path() + "\n",
+                      0),
+            0u)
+      << log;
+  EXPECT_FALSE(kt::Exists(dir / "kelto/demo.pot"));
+  const std::string pot = Pot();
+  for (const char *id : {"Kelto text", "Callback text", "Main text", "Window title"})
+    EXPECT_TRUE(HasMsgid(pot, id)) << id << "\n" << pot;
+  EXPECT_FALSE(APP.FAILED);
+}
+
+TEST_F(Template, MissingKeltoFolderStillGivesTheTemplateButFails) {
+  APP.PROJECT.FLAGS |= KELTO_FOLDER;
+  APP.GENI18N();
+  EXPECT_NE(Log().find("Cannot open folder " + dir.path() + "/kelto\nFolder " + dir.path() + "\n"),
+            std::string::npos)
+      << Log();
+  EXPECT_TRUE(HasMsgid(Pot(), "Main text"));
+  EXPECT_FALSE(kt::Exists(dir.path() + "/../demo.pot"));
+  EXPECT_TRUE(APP.FAILED);
+}
+
+TEST_F(Template, PackageDataPassUnchanged) {
+  APP.PROJECT.AUTH = "Jo \"Q\" O'Neil; $(touch pwned) * `id`";
+  APP.PROJECT.VERS = "1.2 beta";
+  APP.GENI18N();
+  const std::string pot = Pot();
+  EXPECT_NE(pot.find("# Copyright (C) YEAR Jo \"Q\" O'Neil; $(touch pwned) * `id`\n"),
+            std::string::npos)
+      << pot;
+  EXPECT_NE(pot.find("\"Project-Id-Version: demo 1.2 beta\\n\""), std::string::npos) << pot;
+  EXPECT_FALSE(kt::Exists(dir / "pwned"));
+  EXPECT_EQ(Msgcat(dir / "demo.pot").exitCode, 0);
+}
+
+TEST_F(Template, OldTemplateThatCannotBeDeletedStopsTheRun) {
+  kt::WriteFile(dir / "demo.pot", "old");
+  int fd = open((dir / "demo.pot").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  int flags = 0;
+  bool locked = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags |= FS_IMMUTABLE_FL;
+  locked = locked && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  if (locked) APP.GENI18N();
+  flags &= ~FS_IMMUTABLE_FL;
+  if (locked) ioctl(fd, FS_IOC_SETFLAGS, &flags);
+  close(fd);
+  if (!locked) GTEST_SKIP() << "cannot protect a file here";
+  EXPECT_EQ(Log(), "\nGenerating .pot file for I18N\n\nError: Can't write to: " + dir.path() +
+                       "/demo.pot!\n");
+  EXPECT_EQ(Pot(), "old");
+  EXPECT_TRUE(APP.FAILED);
+}
+
+TEST_F(Template, MissingXgettextIsReportedAndFails) {
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (dir / "nothing-here").c_str(), 1);
+  APP.GENI18N();
+  setenv("PATH", path.c_str(), 1);
+  const std::string log = Log();
+  for (const char *pattern : {"*.bi", "*.bas", "*.ui"})
+    EXPECT_NE(log.find(std::string("xgettext(") + pattern + ") >> Error: Can't run!\n"),
+              std::string::npos)
+        << log;
+  EXPECT_FALSE(kt::Exists(dir / "demo.pot"));
+  EXPECT_TRUE(APP.FAILED);
+}
+
+// In a window run the result goes into the message view, followed by what
+// xgettext said.
+TEST_F(Template, WindowRunShowsTheResultInTheMessageView) {
+  GtkTextBuffer *buf = gtk_text_buffer_new(nullptr);
+  gtk_text_buffer_create_tag(buf, "red_fg", "foreground", "red", nullptr);
+  gtk_text_buffer_create_tag(buf, "blue_fg", "foreground", "blue", nullptr);
+  APP.TEXTBUF = buf;
+  APP.UIFLAGS = WINDOW;
+  gtk_text_buffer_get_iter_at_offset(buf, &APP.ITER, 0);
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  std::string merge = "--force-po";
+  const std::vector<std::string> args{"--output=demo.pot", "--language=Glade"};
+  EXPECT_NE(APP.XGET(args, "*.bi", merge), 0);
+  EXPECT_EQ(merge, "--force-po");
+  EXPECT_EQ(APP.XGET(args, "*.ui", merge), 0);
+  EXPECT_EQ(merge, "--join-existing");
+  GtkTextIter a, b;
+  gtk_text_buffer_get_bounds(buf, &a, &b);
+  gchar *text = gtk_text_buffer_get_text(buf, &a, &b, FALSE);
+  const std::string shown = text;
+  g_free(text);
+  APP.TEXTBUF = nullptr;
+  g_object_unref(buf);
+  EXPECT_EQ(shown.rfind("xgettext(*.bi) >> Error: Can't run!\nxgettext: ", 0), 0u) << shown;
+  EXPECT_NE(shown.find("\nxgettext(*.ui) >> Done!\n"), std::string::npos) << shown;
+  EXPECT_EQ(Log(), "");
+  EXPECT_TRUE(HasMsgid(Pot(), "Window title"));
+}

@@ -1,0 +1,111 @@
+// Unit tests of the terminal prompt and the print operations: the prompt line
+// with its red mnemonic letters, the keys it takes, and Cancel at the end of
+// input (standard input is a pipe here).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "Kestrelgen.h"
+
+namespace {
+
+// Runs f with standard input reading input from a pipe and the terminal sink
+// captured (with colour escapes); returns what was printed.
+template <class F> std::string WithInput(const std::string &input, F f) {
+  int fds[2];
+  EXPECT_EQ(pipe(fds), 0);
+  EXPECT_EQ(write(fds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  close(fds[1]);
+  int saved = dup(0);
+  dup2(fds[0], 0);
+  close(fds[0]);
+  char *buf = nullptr;
+  size_t len = 0;
+  FILE *out = open_memstream(&buf, &len);
+  FILE *oldOut = APP.TERMOUT;
+  const bool oldColours = APP.COLOURS;
+  const uint32_t oldFlags = APP.UIFLAGS;
+  APP.TERMOUT = out;
+  APP.COLOURS = true;
+  APP.UIFLAGS = TERMINAL;
+  f();
+  std::fclose(out);
+  APP.TERMOUT = oldOut;
+  APP.COLOURS = oldColours;
+  APP.UIFLAGS = oldFlags;
+  dup2(saved, 0);
+  close(saved);
+  std::string s(buf, len);
+  std::free(buf);
+  return s;
+}
+
+const std::string RED = "\x1b[91;40m";
+const std::string PLAIN = "\x1b[39;49m";
+
+} // namespace
+
+TEST(Prompt, LineShowsMnemonicsInRedWithoutUnderscores) {
+  int32_t answer = 0;
+  std::string out = WithInput("y", [&] { answer = APP.ANTWORT("Sketching", "_Yes", "_No", "_Cancel"); });
+  EXPECT_EQ(answer, 1);
+  EXPECT_EQ(out, PLAIN + "Sketching? " + RED + "Y" + PLAIN + "es | " + RED + "N" + PLAIN +
+                     "o | " + RED + "C" + PLAIN + "ancel");
+}
+
+TEST(Prompt, KeysAnswerByTheirPositionInTheKeyList) {
+  struct Case {
+    const char *question, *l1, *l2, *l3, *input;
+    int32_t answer;
+  } cases[] = {
+      {"Q", "_Yes", "_No", "_Cancel", "N", 2},       // upper case works
+      {"Q", "_Yes", "_No", "_Cancel", "xzc", 3},     // other keys ignored
+      {"Q", "Yes", "_No", "_Cancel", "n", 1},        // no underscore: no key
+      {"Q", "_Y_es", "_No", "_Cancel", "n", 3},      // two underscores: two keys
+      {"Q", "_Yes", "_Yak", "_Cancel", "y", 1},      // same letter: first one
+      {"_Question", "_Yes", "_No", "_Cancel", "y", 2}, // underscore in the question
+      {"Q", "_Yes", "_No", "_Cancel", "", 3},        // end of input: Cancel
+      {"Q", "_Yes", "_No", "_Cancel", "abd", 3},     // no key at all before the end
+  };
+  for (const Case &c : cases) {
+    int32_t answer = 0;
+    WithInput(c.input, [&] { answer = APP.ANTWORT(c.question, c.l1, c.l2, c.l3); });
+    EXPECT_EQ(answer, c.answer) << c.question << " " << c.l1 << " input " << c.input;
+  }
+}
+
+TEST(Prompt, LabelEndingWithLineEndEndsThePromptLine) {
+  std::string out = WithInput("n", [] { APP.ANTWORT("Start GUI", "_Yes", "_No", "_Cancel\n"); });
+  EXPECT_EQ(out.substr(out.size() - 6), "ancel\n");
+}
+
+TEST(MessageLog, ColoursOfThePrintOperations) {
+  std::string out = WithInput("", [] {
+    APP.RAUSCLR("Head");
+    APP.RAUSBLAU("a");
+    APP.RAUSBLAU("b");
+    APP.RAUS("c\n");
+    APP.RAUSROT("d");
+  });
+  EXPECT_EQ(out, "\x1b[93;40m\nHead\x1b[96;40ma\x1b[96;40mb" + PLAIN + "c\n" + RED + "d");
+}
+
+TEST(MessageLog, FolderAndFileReports) {
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  std::string out = WithInput("", [] {
+    APP.COLOURS = false;
+    APP.FOLDER("/nonexistent-folder-of-kestrelgen");
+    APP.FOLDER("/");
+    EXPECT_EQ(APP.NO(0, "a.ui"), 0);
+    EXPECT_EQ(APP.NO(2, "b.ui"), 2);
+    APP.RAUS(APP.FILENAME2UTF8(""));
+  });
+  EXPECT_EQ(CURRENTFOLDER(), "/");
+  EXPECT_EQ(out, "Cannot open folder /nonexistent-folder-of-kestrelgen\nFolder /\n"
+                 "a.uib.ui >> Cannot open file!\nUnknown file name");
+  ASSERT_EQ(chdir(here), 0);
+}
