@@ -159,7 +159,7 @@ size_t ParamCount(const std::string &def) {
   return tabs / 2;
 }
 
-class Runtime : public ::testing::TestWithParam<int> {
+class SignalsRuntime : public ::testing::TestWithParam<int> {
 protected:
   static std::map<int, RUNTIME> rts;
   static const RUNTIME &RT(int v) {
@@ -167,9 +167,9 @@ protected:
     return rts[v];
   }
 };
-std::map<int, RUNTIME> Runtime::rts;
+std::map<int, RUNTIME> SignalsRuntime::rts;
 
-TEST_P(Runtime, CatalogueHoldsEverySignalOfDocumentedTypes) {
+TEST_P(SignalsRuntime, CatalogueHoldsEverySignalOfDocumentedTypes) {
   const int v = GetParam();
   const RUNTIME &rt = RT(v);
   const MANUALS man = ReadManuals(v);
@@ -199,7 +199,7 @@ TEST_P(Runtime, CatalogueHoldsEverySignalOfDocumentedTypes) {
   for (const std::string &u : undocumented) std::printf("  %s\n", u.c_str());
 }
 
-TEST_P(Runtime, CatalogueHoldsEverySignalOfTheManualsIndex) {
+TEST_P(SignalsRuntime, CatalogueHoldsEverySignalOfTheManualsIndex) {
   const int v = GetParam();
   const MANUALS man = ReadManuals(v);
   auto sig = ReadCatalogue(v);
@@ -211,7 +211,7 @@ TEST_P(Runtime, CatalogueHoldsEverySignalOfTheManualsIndex) {
   }
 }
 
-TEST_P(Runtime, ClassFileMatchesTheTypeSystem) {
+TEST_P(SignalsRuntime, ClassFileMatchesTheTypeSystem) {
   const int v = GetParam();
   const RUNTIME &rt = RT(v);
   auto sig = ReadCatalogue(v);
@@ -231,7 +231,7 @@ TEST_P(Runtime, ClassFileMatchesTheTypeSystem) {
 
 // Every class of the hierarchy, every signal it has: FIND picks the
 // definition of the type that really emits it.
-TEST_P(Runtime, FindPicksTheOwnersDefinition) {
+TEST_P(SignalsRuntime, FindPicksTheOwnersDefinition) {
   const int v = GetParam();
   const RUNTIME &rt = RT(v);
   const MANUALS man = ReadManuals(v);
@@ -255,7 +255,7 @@ TEST_P(Runtime, FindPicksTheOwnersDefinition) {
 }
 
 // The (class, signal) pairs of real Glade files.
-TEST_P(Runtime, FindPicksTheOwnerForTheCorpus) {
+TEST_P(SignalsRuntime, FindPicksTheOwnerForTheCorpus) {
   const int v = GetParam();
   const RUNTIME &rt = RT(v);
   const MANUALS man = ReadManuals(v);
@@ -290,7 +290,7 @@ TEST_P(Runtime, FindPicksTheOwnerForTheCorpus) {
   EXPECT_GT(pairs, 20u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Gtk, Runtime, ::testing::Values(2, 3),
+INSTANTIATE_TEST_SUITE_P(Catalogue, SignalsRuntime, ::testing::Values(2, 3),
                          [](const auto &info) { return "Gtk" + std::to_string(info.param); });
 
 } // namespace
