@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class XMLDATA;
 class USERINT;
@@ -14,13 +15,25 @@ class USERINT;
 extern const char *const KELTO_STAMP; // "Kestrelgen V3.0"
 
 // Write CODEBUF to fname (relative to the current folder) and report it.
-// Returns true when the file was written completely.
-bool WRITE_CODE(const std::string &fname);
+// Returns true when the file was written completely; on failure nothing is
+// written, the failure is reported in red and APP.FAILED is set. With keep an
+// existing file is never replaced (the write fails instead).
+bool WRITE_CODE(const std::string &fname, bool keep = false);
 
 int32_t UMLAZ(const std::string &text);
 std::string KELTO_ZEILE(const std::string &left, const std::string &right);
 void KELTO_TOP(const std::string &role, const std::string &rolle);
 void KELTO_MODUL(const XMLDATA &project);
+// A rule line: an apostrophe, a blank, 77 times c and LF.
+std::string KELTO_RULE(char c);
+// The text with every double quote doubled (a FreeBASIC string literal's
+// contents).
+std::string DOUBLEQUOTES(const std::string &text);
+// The lines of a text file as LINE INPUT reads them: split at LF, a CR before
+// the LF dropped, no empty line after a closing line end.
+std::vector<std::string> TEXTLINES(const std::string &data);
+// The loader family of the project: its detected format decides.
+bool ISBUILDER(const XMLDATA &project);
 
 // Declarations module.
 void KELTOCODE(const XMLDATA &project);
@@ -38,9 +51,11 @@ std::string CODINGGUI(std::string &line);
 // Main program.
 void BASCODE(const XMLDATA &project);
 
-// Callback files.
+// Callback files (of the project APP.PROJECT). A callback name that holds
+// "/" is no file name: it gets no file and no include line.
 int32_t CHECKHANDLERFILE(std::string &handler);
 void HANDLERCODE(const std::string &handler);
+bool HANDLERISPATH(const std::string &handler);
 
 // Licence and description texts.
 void LIZENSECODE(const XMLDATA &project, const std::string &prefix);

@@ -1,0 +1,33 @@
+// Kestrelgen_CodeBas_Handler.cpp: the callback files {HANDLER}.bas, one per
+// signal handler, written only when missing; a handler name that holds "/"
+// would be a path and gets no file.
+#include "Kestrelgen.h"
+
+bool HANDLERISPATH(const std::string &handler) {
+  return handler.find('/') != std::string::npos;
+}
+
+void HANDLERCODE(const std::string &handler) {
+  const XMLDATA &p = APP.PROJECT;
+  KELTO_TOP("Signal handler", "Signal-Modul");
+  KELTO_MODUL(p);
+  CODEBUF += KELTO_RULE('-');
+  CODEBUF += KELTO_ZEILE("'< callback SUB/FUNCTION", "insert code!");
+  CODEBUF += KELTO_ZEILE("'< Ereignis Unterprogramm/Funktion", "Quelltext einfuegen!");
+  CODEBUF += KELTO_RULE('v');
+  CODEBUF += GENHANDLER(APP, handler);
+  // A callback file belongs to the developer once written: never replaced.
+  WRITE_CODE(handler + ".bas", true);
+}
+
+int32_t CHECKHANDLERFILE(std::string &handler) {
+  if (HANDLERISPATH(handler)) {
+    APP.RAUS(T("File") + " ");
+    APP.RAUSROT(APP.FILENAME2UTF8(handler + ".bas"));
+    APP.RAUS(" >> " + T("Not written: a callback name must not contain \"/\"") + "!\n");
+    APP.FAILED = true;
+    return 0;
+  }
+  if (!FILEEXISTS(handler + ".bas")) HANDLERCODE(handler);
+  return 0;
+}

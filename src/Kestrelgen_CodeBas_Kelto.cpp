@@ -1,0 +1,183 @@
+// Kestrelgen_CodeBas_Kelto.cpp: the declarations module {NAME}_kelto.bas: the
+// GTK version check, the loader declarations (GtkBuilder or libglade), one
+// reference per named object, the loading of the GUI-XML, the lookup of every
+// object and one include line per callback file.
+#include "Kestrelgen.h"
+
+namespace {
+
+bool RECORD(const XMLDATA &p) { return !p.TYPENAME.empty(); }
+std::string X(const XMLDATA &p) { return RECORD(p) ? p.TYPENAME + ".XML" : "XML"; }
+std::string S(const XMLDATA &p) { return RECORD(p) ? p.TYPENAME + ".GUISTR" : "GUISTR"; }
+bool GUIINCODE(const XMLDATA &p) { return (p.FLAGS & GUI_IN_CODE) != 0; }
+bool OBJECTS(const XMLDATA &p) { return !p.MAINWINDOW.empty() || IDCOUNT(p.WIDGETS) > 0; }
+
+std::vector<std::string> IDS(const std::string &packed) {
+  std::vector<std::string> ids;
+  IDFOREACH(packed, [&](const std::string &id) { ids.push_back(id); });
+  return ids;
+}
+
+// The lookup text of an object: the id as the GUI-XML spells it, when that
+// matches the name form; else the name form itself.
+std::string SPELLED(const std::string &name, const std::string &spelled) {
+  if (spelled.empty()) return name;
+  std::string check = spelled;
+  for (char &c : check)
+    if (c == '-') c = '_';
+  return check == name ? spelled : name;
+}
+
+// Row 45: the main window and the ids, broken into lines of about 70 columns.
+void OBJECTLIST(const XMLDATA &p) {
+  std::string line = "  ";
+  if (!p.MAINWINDOW.empty()) line += p.MAINWINDOW + ", ";
+  IDFOREACH(p.WIDGETS, [&](const std::string &id) {
+    if (line.size() > 70) {
+      CODEBUF += line + " _\n";
+      line = "  ";
+    }
+    line += id + ", ";
+  });
+  if (line.size() >= 2 && line.compare(line.size() - 2, 2, ", ") == 0)
+    line.erase(line.size() - 2);
+  CODEBUF += line + "\n";
+}
+
+} // namespace
+
+void CODINGKELTODEF(const XMLDATA &project, const std::string &obj,
+                    const std::string &loader) {
+  const XMLDATA &p = project;
+  if (RECORD(p)) {
+    CODEBUF += "TYPE " + p.TYPENAME + "Data\n";
+    if (GUIINCODE(p)) CODEBUF += "  AS STRING GUISTR\n";
+    CODEBUF += "  AS " + loader + " PTR XML\n";
+    if (OBJECTS(p)) CODEBUF += "  AS " + obj + " PTR _\n";
+  } else {
+    if (GUIINCODE(p)) CODEBUF += "DIM AS STRING GUISTR\n";
+    CODEBUF += "DIM SHARED AS " + loader + " PTR XML\n";
+    if (OBJECTS(p)) CODEBUF += "DIM SHARED AS " + obj + " PTR _\n";
+  }
+  if (OBJECTS(p)) OBJECTLIST(p);
+  if (RECORD(p)) {
+    CODEBUF += "END TYPE\n";
+    CODEBUF += "DIM SHARED AS " + p.TYPENAME + "Data " + p.TYPENAME + "\n";
+  }
+  CODEBUF += "\n";
+}
+
+void CODINGKELTOREF(const XMLDATA &project, const std::string &get) {
+  const XMLDATA &p = project;
+  const std::string ind = RECORD(p) ? "  ." : "";
+  const std::string dot = RECORD(p) ? "." : "";
+  if (RECORD(p)) CODEBUF += "WITH " + p.TYPENAME + "\n";
+  if (!p.MAINWINDOW.empty())
+    CODEBUF += ind + p.MAINWINDOW + " = " + get + dot + "XML, \"" +
+               SPELLED(p.MAINWINDOW, p.MAINWINDOWID) + "\")\n";
+  const std::vector<std::string> names = IDS(p.WIDGETS);
+  std::vector<std::string> spelled = IDS(p.WIDGETIDS);
+  if (spelled.size() != names.size()) spelled.assign(names.size(), "");
+  for (size_t i = 0; i < names.size(); ++i)
+    CODEBUF += ind + names[i] + " = " + get + dot + "XML, \"" +
+               SPELLED(names[i], spelled[i]) + "\")\n";
+  if (RECORD(p)) CODEBUF += "END WITH\n";
+}
+
+void CODINGBUILDER(const XMLDATA &project) {
+  const XMLDATA &p = project;
+  CODINGKELTODEF(p, "GObject", "GtkBuilder");
+  CODEBUF += X(p) + " = gtk_builder_new()\n";
+  CODEBUF += "\n";
+  CODEBUF += "SCOPE\n";
+  CODEBUF += "  DIM AS GError PTR meld\n";
+  if (GUIINCODE(p)) {
+    CODEBUF += "  #INCLUDE \"" + p.NAME + "_gui.bas\"\n";
+    CODEBUF += "  IF 0 = gtk_builder_add_from_string(" + X(p) + ", SADD(" + S(p) +
+               "), LEN(" + S(p) + "), @meld) THEN\n";
+  } else {
+    CODEBUF += "  IF 0 = gtk_builder_add_from_file(" + X(p) + ", \"" + p.NAME + p.EXT +
+               "\", @meld) THEN\n";
+  }
+  CODEBUF += "    WITH *meld\n";
+  CODEBUF += "      ?\"Fehler/Error (GTK-Builder):\"\n";
+  CODEBUF += "      ?*.message\n";
+  CODEBUF += "    END WITH\n";
+  CODEBUF += "    END 2\n";
+  CODEBUF += "  END IF\n";
+  CODEBUF += "END SCOPE\n";
+  CODEBUF += "\n";
+  CODINGKELTOREF(p, "gtk_builder_get_object(");
+}
+
+void CODINGGLADE(const XMLDATA &project) {
+  const XMLDATA &p = project;
+  CODEBUF += "EXTERN \"C\" LIB \"glade-2.0\"\n";
+  CODEBUF += "\n";
+  CODEBUF += "TYPE GladeXML AS _GladeXML\n";
+  CODEBUF += "TYPE GladeXMLPrivate AS _GladeXMLPrivate\n";
+  CODEBUF += "\n";
+  CODEBUF += "TYPE _GladeXML\n";
+  CODEBUF += "  parent AS GObject\n";
+  CODEBUF += "  filename AS ZSTRING PTR\n";
+  CODEBUF += "  priv AS GladeXMLPrivate PTR\n";
+  CODEBUF += "END TYPE\n";
+  CODEBUF += "\n";
+  if (GUIINCODE(p))
+    CODEBUF += "DECLARE FUNCTION glade_xml_new_from_buffer CDECL(BYVAL AS ZSTRING PTR, "
+               "BYVAL AS INTEGER, BYVAL AS ZSTRING PTR, BYVAL AS ZSTRING PTR) AS "
+               "GladeXML PTR\n";
+  else
+    CODEBUF += "DECLARE FUNCTION glade_xml_new CDECL(BYVAL AS ZSTRING PTR, BYVAL AS "
+               "ZSTRING PTR, BYVAL AS ZSTRING PTR) AS GladeXML PTR\n";
+  CODEBUF += "DECLARE FUNCTION glade_xml_get_widget CDECL(BYVAL AS GladeXML PTR, "
+             "BYVAL AS ZSTRING PTR) AS GtkWidget PTR\n";
+  CODEBUF += "DECLARE SUB glade_xml_signal_autoconnect CDECL(BYVAL AS GladeXML PTR)\n";
+  CODEBUF += "\n";
+  CODEBUF += "END EXTERN\n";
+  CODEBUF += "\n";
+  CODINGKELTODEF(p, "GtkWidget", "GladeXML");
+  if (GUIINCODE(p)) {
+    CODEBUF += "#INCLUDE \"" + p.NAME + "_gui.bas\"\n";
+    CODEBUF += X(p) + " = glade_xml_new_from_buffer(SADD(" + S(p) + "), LEN(" + S(p) +
+               "), 0, 0)\n";
+  } else {
+    CODEBUF += X(p) + " = glade_xml_new(\"" + p.NAME + p.EXT + "\", 0, 0)\n";
+  }
+  CODEBUF += "\n";
+  CODINGKELTOREF(p, "glade_xml_get_widget(");
+}
+
+int32_t CODINGKELTOINCL(std::string &handler) {
+  if (!HANDLERISPATH(handler)) CODEBUF += "#INCLUDE \"" + handler + ".bas\"\n";
+  return 0;
+}
+
+void KELTOCODE(const XMLDATA &project) {
+  const XMLDATA &p = project;
+  KELTO_TOP("_kelto.bas modul", "Modul _kelto.bas");
+  KELTO_MODUL(p);
+  CODEBUF += KELTO_RULE('-');
+  CODEBUF += KELTO_ZEILE("'< declare names, signal handlers, load GUI-XML", "do not edit!");
+  CODEBUF += KELTO_ZEILE("'< deklariert Namen, Signale, laedt GUI-XML", "nicht veraendern!");
+  CODEBUF += KELTO_RULE('v');
+  CODEBUF += "\n";
+  if (!p.GTKVERSION.empty()) {
+    CODEBUF += "SCOPE\n";
+    CODEBUF += "  VAR er = gtk_check_version(" + XMLDATA::GTKVERSSTR(p.GTKVERSION, ", ", 3) +
+               ")\n";
+    CODEBUF += "  IF er THEN\n";
+    CODEBUF += "    ?\"Fehler/Error (GTK-Version):\"\n";
+    CODEBUF += "    ?*er\n";
+    CODEBUF += "    END 1\n";
+    CODEBUF += "  END IF\n";
+    CODEBUF += "END SCOPE\n";
+    CODEBUF += "\n";
+  }
+  if (ISBUILDER(p)) CODINGBUILDER(p);
+  else CODINGGLADE(p);
+  CODEBUF += "\n";
+  if (p.HANDLERS) p.HANDLERS->FOREACH(CODINGKELTOINCL);
+  CODEBUF += "\n";
+  WRITE_CODE(p.NAME + "_kelto.bas");
+}

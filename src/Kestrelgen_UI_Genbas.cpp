@@ -1,0 +1,58 @@
+// Kestrelgen_UI_Genbas.cpp: the generation run: the main program when it is
+// missing, the declarations module and the GUI module every time, and each
+// missing callback file, in the project folder or its kelto folder.
+#include "Kestrelgen.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+
+namespace {
+
+bool SAMEFOLDER(const std::string &a, const std::string &b) {
+  struct stat sa, sb;
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 &&
+         S_ISDIR(sa.st_mode) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+std::string THISYEAR() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char year[8];
+  std::strftime(year, sizeof year, "%Y", &tm);
+  return year;
+}
+
+} // namespace
+
+void USERINT::GENBAS() {
+  XMLDATA &p = PROJECT;
+  RAUSCLR(T("Sketching bas files") + "\n\n");
+  if (UIFLAGS & WINDOW) GET();
+  p.YEAR = THISYEAR();
+
+  // The main program lies in the project folder; an earlier run may have
+  // left the kelto folder current.
+  const std::string kelto = p.PATH.empty() ? "kelto" : p.PATH + "/kelto";
+  if (!p.PATH.empty() && SAMEFOLDER(".", kelto) && chdir(p.PATH.c_str()) != 0) {
+    RAUS(T("Cannot open folder") + " ");
+    RAUSROT(p.PATH + "\n");
+    FAILED = true;
+    return;
+  }
+  if (!FILEEXISTS(p.NAME + ".bas")) BASCODE(p);
+
+  if (p.FLAGS & KELTO_FOLDER) {
+    mkdir(kelto.c_str(), 0777); // an existing folder is no error
+    FOLDER(kelto);
+    // Without the kelto folder the files land beside the main program, which
+    // then does not find them.
+    if (!SAMEFOLDER(".", kelto)) FAILED = true;
+  }
+  KELTOCODE(p);
+  if (p.FLAGS & GUI_IN_CODE) GUICODE(p);
+  if (p.HANDLERS) p.HANDLERS->FOREACH(CHECKHANDLERFILE);
+  RAUS(T("Done") + "!\n");
+}
