@@ -18,7 +18,7 @@ bool HaveDisplay() {
 }
 
 bool HaveTools() {
-  return std::system("command -v xdotool >/dev/null && command -v import >/dev/null") == 0;
+  return std::system("command -v xdotool >/dev/null && command -v import >/dev/null && command -v pgrep >/dev/null") == 0;
 }
 
 // Runs a shell command and gives its standard output.
@@ -36,20 +36,32 @@ std::string Shell(const std::string &command) {
 
 // What the driver found while the program ran.
 struct Seen {
-  std::string window, title, shot;
+  std::string window, title, shot, error;
 };
 
-// Waits for the main window, reads its title, photographs it and presses
-// Ctrl+Q in it.
-Seen Drive(const std::string &shot) {
+// Waits for the main window of the program started from exe (tests run in
+// parallel on one display: the window is found by its process), reads its
+// title, photographs it and sends it Ctrl+Q.
+Seen Drive(const std::string &exe, const std::string &shot) {
   Seen s;
-  s.window = Shell("timeout 20 xdotool search --sync --onlyvisible --name 'Kestrelgen\\(3\\.0\\)' 2>/dev/null | head -n 1");
+  for (int i = 0; i < 200 && s.window.empty(); ++i) {
+    const std::string pid = Shell("pgrep -n -f -- '^" + exe + "' 2>/dev/null");
+    if (!pid.empty())
+      s.window = Shell("xdotool search --all --onlyvisible --pid " + pid +
+                       " --name 'Kestrelgen\\(3\\.0\\)' 2>/dev/null | head -n 1");
+    if (s.window.empty()) Shell("sleep 0.1");
+  }
   if (s.window.empty()) return s;
-  Shell("sleep 1"); // let it draw
   s.title = Shell("xdotool getwindowname " + s.window);
-  Shell("import -window " + s.window + " '" + shot + "' 2>/dev/null");
-  s.shot = shot;
-  Shell("xdotool windowfocus --sync " + s.window + " 2>/dev/null; xdotool key --clearmodifiers ctrl+q");
+  // A busy machine may take a while to draw the window: photograph it again
+  // until the picture holds more than an empty area.
+  for (int i = 0; i < 20; ++i) {
+    Shell("sleep 0.5");
+    s.error = Shell("import -window " + s.window + " '" + shot + "' 2>&1");
+    s.shot = shot;
+    if (kt::ReadFile(shot).size() > 2000) break;
+  }
+  Shell("xdotool key --window " + s.window + " ctrl+q 2>/dev/null");
   return s;
 }
 
@@ -72,12 +84,12 @@ TEST(WindowRun, OpensWithItsTitleAndQuitsWithCtrlQ) {
   o.display = true;
   o.timeoutMs = 40000;
   Seen seen;
-  std::thread driver([&] { seen = Drive(ShotPath("window-run.png")); });
+  std::thread driver([&] { seen = Drive(p.exe(), ShotPath("window-run.png")); });
   kt::RunResult r = kt::Run(p.exe(), o);
   driver.join();
   ASSERT_FALSE(seen.window.empty()) << "no window titled Kestrelgen(3.0) appeared\n" << r.output;
   EXPECT_EQ(seen.title, "Kestrelgen(3.0): New_File");
-  EXPECT_TRUE(IsPng(seen.shot)) << seen.shot;
+  EXPECT_TRUE(IsPng(seen.shot)) << seen.shot << "\n" << seen.error;
   EXPECT_FALSE(r.timedOut);
   EXPECT_EQ(r.exitCode, 0);
   // A window run writes nothing to the terminal, no GTK complaint either.
@@ -97,12 +109,12 @@ TEST(WindowRun, StartGuiOfferOpensAFullWindow) {
   o.closeInput = false;
   o.timeoutMs = 40000;
   Seen seen;
-  std::thread driver([&] { seen = Drive(ShotPath("window-start-gui.png")); });
+  std::thread driver([&] { seen = Drive(p.exe(), ShotPath("window-start-gui.png")); });
   kt::RunResult r = kt::Run(p.exe(), o);
   driver.join();
   ASSERT_FALSE(seen.window.empty()) << "no window appeared after the offer\n" << r.output;
   EXPECT_EQ(seen.title, "Kestrelgen(3.0): New_File.ui");
-  EXPECT_TRUE(IsPng(seen.shot));
+  EXPECT_TRUE(IsPng(seen.shot)) << seen.error;
   EXPECT_FALSE(r.timedOut);
   EXPECT_EQ(r.exitCode, 0);
   // From the answer on the messages go to the window.

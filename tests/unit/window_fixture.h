@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -70,8 +71,11 @@ inline GtkWidget *FindDialog(GType type) {
   return found;
 }
 
-// Runs a step on the first visible dialog of the type as soon as it shows
-// (the dialog runs its own nested loop). The step answers the dialog.
+// Runs a step on the visible dialog of a type as soon as it shows (the
+// dialog runs its own nested loop); the step answers the dialog. While the
+// dialog stays open the step is repeated now and then (a file chooser may
+// refuse an answer while it still reads its folder). After 10 seconds the
+// dialog is closed, so that no test hangs.
 class DialogAnswer {
 public:
   DialogAnswer(GType type, std::function<void(GtkWidget *)> step) : type_(type), step_(std::move(step)) {
@@ -85,22 +89,28 @@ public:
 private:
   static gboolean Tick(gpointer self) {
     auto *d = static_cast<DialogAnswer *>(self);
-    if (++d->ticks_ > 500) { // 10 seconds: close whatever runs, so no test hangs
+    GtkWidget *w = FindDialog(d->type_);
+    if (++d->ticks_ > 500) {
       d->source_ = 0;
-      if (GtkWidget *w = FindDialog(GTK_TYPE_DIALOG)) gtk_dialog_response(GTK_DIALOG(w), GTK_RESPONSE_DELETE_EVENT);
+      if (w) gtk_dialog_response(GTK_DIALOG(w), GTK_RESPONSE_DELETE_EVENT);
       return FALSE;
     }
-    GtkWidget *w = FindDialog(d->type_);
-    if (!w) return TRUE;
-    d->source_ = 0;
-    d->answered_ = true;
-    d->step_(w);
-    return FALSE;
+    if (!w) {
+      if (!d->answered_) return TRUE; // not shown yet
+      d->source_ = 0;                 // answered and gone
+      return FALSE;
+    }
+    if (!d->answered_ || d->ticks_ - d->last_ >= 10) {
+      d->answered_ = true;
+      d->last_ = d->ticks_;
+      d->step_(w);
+    }
+    return TRUE;
   }
   GType type_;
   std::function<void(GtkWidget *)> step_;
   guint source_ = 0;
-  int ticks_ = 0;
+  int ticks_ = 0, last_ = 0;
   bool answered_ = false;
 };
 
@@ -135,7 +145,10 @@ private:
 class Window : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!Display()) GTEST_SKIP() << "no X display: run the window tests under xvfb-run";
+    if (!Display()) {
+      const char *d = std::getenv("DISPLAY");
+      GTEST_SKIP() << "no X display (DISPLAY=" << (d ? d : "") << "): run the window tests under xvfb-run";
+    }
     if (!GUI.XML) {
       std::string error;
       ASSERT_TRUE(BUILDGUI(GUI, error)) << error;

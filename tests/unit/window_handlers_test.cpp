@@ -35,6 +35,7 @@ protected:
     Chooser c;
     kw::DialogAnswer answer(GTK_TYPE_FILE_CHOOSER_DIALOG, [&](GtkWidget *dlg) {
       GtkFileChooser *fc = GTK_FILE_CHOOSER(dlg);
+      c = Chooser{};
       c.title = gtk_window_get_title(GTK_WINDOW(dlg));
       c.transient = gtk_window_get_transient_for(GTK_WINDOW(dlg)) == GTK_WINDOW(GUI.WinMain);
       gchar *folder = gtk_file_chooser_get_current_folder(fc);
