@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Kestrelgen_RepData.h"
 
@@ -51,6 +52,9 @@ public:
   // the GUI-XML spells them (same layout and order as MAINWINDOW/WIDGETS),
   // which the generated program uses to look the objects up.
   XMLFORMAT FORMAT = XMLFORMAT::BUILDER;
+  // The GUI-XML file name as given, without its folder: NAME followed by the
+  // extension in its own case (EXT is lower case), so that MAIN.UI is read.
+  std::string XMLFILE;
   std::string MAINWINDOWID;
   std::string WIDGETIDS;
 
@@ -60,6 +64,9 @@ public:
   XMLDATA &operator=(const XMLDATA &) = delete;
 
   void INIT(const std::string &path, USERINT *ui);
+  // The folder of the callback files, with its closing "/": PATH, and its
+  // sub-folder kelto when KELTO_FOLDER is set.
+  std::string CALLBACKFOLDER() const;
 
   // Settings file.
   void READINI(int32_t mode);
@@ -78,6 +85,9 @@ public:
   static uint32_t GTKVERS(const std::string &text);
   static std::string GTKVERSSTR(const std::string &text, const std::string &sep,
                                 int32_t minimum);
+  // Make SIG of UI the GTK 2 or GTK 3 catalogue: by the higher of GTKVERSION
+  // and the file's gtk+ requirement (when required), GTK 2 with neither.
+  void CHOOSECATALOGUE(bool required, const std::string &version);
 
   // GUI-XML scan and report.
   void READXML();
@@ -97,10 +107,35 @@ public:
   // not in HANDLERS.
   int32_t CLEARHANDLER(int32_t mode);
   bool DEPRECATEDFILE(const std::string &folder, const std::string &file) const;
+
+private:
+  void RESETSCAN();
+  void REPORT(int32_t existing, bool mainfound);
 };
 
 // Delete a file; true only when it was deleted and is really gone.
 bool KILLFILE(const std::string &name);
+
+// What a GUI-XML text holds, read as XML: its format, its first requirement
+// for gtk+ and, in document order, its objects and signals.
+struct XMLITEM {
+  bool SIGNAL = false;  // a signal, else an object
+  std::string CLASS;    // object: its class; signal: the enclosing object's
+  std::string ID;       // object: its id (as written; "" for a template)
+  std::string NAME;     // signal: the signal name
+  std::string HANDLER;  // signal: the handler name
+};
+struct XMLSCAN {
+  XMLFORMAT FORMAT = XMLFORMAT::BUILDER;
+  bool REQUIRED = false;   // a <requires lib="gtk+"> element was met
+  std::string VERSION;     // its version attribute
+  std::vector<XMLITEM> ITEMS;
+};
+// Read text (a GUI-XML file named by ext) with GLib's markup parser. False
+// with the parser's message (with line number) in error when it is not
+// well-formed.
+bool SCANXML(const std::string &text, const std::string &ext, XMLSCAN &scan,
+             std::string &error);
 
 // Packed id lists of WIDGETS / WIDGETIDS: count and iteration.
 int32_t IDCOUNT(const std::string &packed);

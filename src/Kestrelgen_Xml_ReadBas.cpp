@@ -1,0 +1,125 @@
+// Kestrelgen_Xml_ReadBas.cpp: the read-back of an existing main program
+// NAME.bas: the project constants of its head, the translation setup, the
+// kelto folder of its include line and the type name of its release line.
+#include "Kestrelgen.h"
+
+#include <vector>
+
+namespace {
+
+const std::string HEADEND = "' " + std::string(77, 'v');
+const std::string INCLUDELINE = "    #INCLUDE \"";  // 14 characters
+const std::string RELEASELINE = "    g_object_unref("; // 19 characters
+
+std::vector<std::string> LINES(const std::string &text) {
+  std::vector<std::string> lines;
+  size_t p = 0;
+  while (p < text.size()) {
+    size_t e = text.find('\n', p);
+    if (e == std::string::npos) e = text.size();
+    std::string l = text.substr(p, e - p);
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    lines.push_back(l);
+    p = e + 1;
+  }
+  return lines;
+}
+
+bool STARTSWITH(const std::string &s, const std::string &head) {
+  return s.compare(0, head.size(), head) == 0;
+}
+
+} // namespace
+
+void XMLDATA::FINDBAS(const std::string &text, const std::string &key,
+                      std::string &field) {
+  size_t p = text.find(key);
+  if (key.empty() || p == std::string::npos) return;
+  // Up to the next double quote; a doubled quote stands for one quote (as
+  // the main program writes it). A string constant never spans lines.
+  std::string v;
+  for (p += key.size(); p < text.size(); ++p) {
+    const char c = text[p];
+    if (c == '"') {
+      if (p + 1 < text.size() && text[p + 1] == '"') {
+        v += '"';
+        ++p;
+        continue;
+      }
+      break;
+    }
+    if (c == '\n' || c == '\r') break;
+    v += c;
+  }
+  field = v;
+}
+
+void XMLDATA::READBAS() {
+  const std::string fname = NAME + ".bas";
+  std::string text;
+  const bool present = FILEEXISTS(fname);
+  const bool red = READFILE(fname, text);
+  if (UI->NO(red ? 0 : 1, fname) != 0) {
+    if (present) UI->FAILED = true; // there, but it cannot be read
+    FLAGS &= ~MAIN_FOUND;
+    return;
+  }
+  const std::vector<std::string> lines = LINES(text);
+  size_t i = 0;
+  std::string head;
+  for (; i < lines.size() && lines[i] != HEADEND; ++i) head += lines[i] + "\n";
+  if (i < lines.size()) ++i; // behind the head-end line
+  FLAGS |= MAIN_FOUND;
+
+  FINDBAS(head, "CONST PROJ_AUTH = \"", AUTH);
+  FINDBAS(head, "CONST PROJ_MAIL = \"", MAIL);
+  FINDBAS(head, "CONST PROJ_WEBS = \"", WEBS);
+  FINDBAS(head, "CONST PROJ_DESC = \"", DESC);
+  FINDBAS(head, "CONST PROJ_VERS = \"", VERS);
+  FINDBAS(head, "CONST PROJ_YEAR = \"", YEAR);
+  if (head.find("    textdomain(PROJ_NAME)") != std::string::npos) FLAGS |= I18N;
+  else FLAGS &= ~I18N;
+  FINDBAS(head, "CONST PROJ_LICE = \"", LICE);
+
+  // The include line of the declarations module, then the release line.
+  const std::string kelto = NAME + "_kelto.bas";
+  for (; i < lines.size(); ++i) {
+    const std::string &l = lines[i];
+    if (STARTSWITH(l, INCLUDELINE) && l.find(kelto, 13) != std::string::npos) {
+      if (l.compare(14, 5, "kelto") == 0) FLAGS |= KELTO_FOLDER;
+      ++i;
+      break;
+    }
+  }
+  for (; i < lines.size(); ++i) {
+    const std::string &l = lines[i];
+    if (!STARTSWITH(l, RELEASELINE)) continue;
+    const size_t close = l.find(')', 18);
+    const std::string obj =
+        l.substr(19, close == std::string::npos ? std::string::npos : close - 19);
+    const size_t dot = obj.find('.');
+    TYPENAME = dot == std::string::npos ? std::string() : obj.substr(0, dot);
+    break;
+  }
+  UI->RAUS(" >> " + T("Red") + "!\n");
+
+  if (!(UI->UIFLAGS & TERMINAL)) return;
+  const struct {
+    const char *key;
+    const std::string &value;
+  } consts[] = {{"CONST PROJ_YEAR = \"", YEAR}, {"CONST PROJ_AUTH = \"", AUTH},
+                {"CONST PROJ_MAIL = \"", MAIL}, {"CONST PROJ_WEBS = \"", WEBS},
+                {"CONST PROJ_DESC = \"", DESC}, {"CONST PROJ_VERS = \"", VERS},
+                {"CONST PROJ_LICE = \"", LICE}};
+  for (const auto &c : consts) {
+    UI->RAUS(c.key);
+    UI->RAUSBLAU(c.value);
+    UI->RAUS("\"\n");
+  }
+  UI->RAUS(T("      TYPE name") + " = ");
+  UI->RAUSBLAU(TYPENAME + "\n");
+  UI->RAUS(T("   GTK-Version") + " >= ");
+  UI->RAUSBLAU(GTKVERSION + "\n");
+  UI->RAUS(T("     I18N support") + " ");
+  UI->RAUSBLAU(((FLAGS & I18N) ? T("on") : T("off")) + "\n");
+}

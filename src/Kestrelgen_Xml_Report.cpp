@@ -1,0 +1,62 @@
+// Kestrelgen_Xml_Report.cpp: the analysis report that ends a GUI-XML scan:
+// the counts found, the refused callback names, and which files a generation
+// run would leave alone, write or could clean up.
+#include "Kestrelgen.h"
+
+void XMLDATA::DATADA(const std::string &label, int32_t count, const std::string &note,
+                     const std::string &colour) {
+  UI->RAUS(label + ": ");
+  if (count == 0) {
+    UI->RAUS("0\n");
+    return;
+  }
+  if (colour == "b") UI->RAUSBLAU(std::to_string(count));
+  else UI->RAUSROT(std::to_string(count));
+  UI->RAUS(note + "\n");
+}
+
+void XMLDATA::FILEDA(const std::string &name, const std::string &suffix,
+                     int32_t alwaysnew) {
+  const std::string file = name + suffix;
+  if (FILEEXISTS(file) && alwaysnew == 0) {
+    UI->RAUS(T("    existing: "));
+    UI->RAUSBLAU(UI->FILENAME2UTF8(file) + "\n");
+  } else {
+    UI->RAUS(T("to be writen: "));
+    UI->RAUSROT(UI->FILENAME2UTF8(file) + "\n");
+  }
+}
+
+void XMLDATA::REPORT(int32_t existing, bool mainfound) {
+  const int32_t callbacks = HANDLERS->AZ();
+  UI->RAUS(" >> " + T("Red") + "!\n");
+  UI->RAUS("\n" + T("RESULTS") + ":\n");
+  UI->RAUS(T(" GTK version") + ": " + GTKVERSION + "\n");
+  UI->RAUS(T("nam. Widgets") + ": " +
+           std::to_string(IDCOUNT(WIDGETS) + (mainfound ? 1 : 0)) + "\n");
+  UI->RAUS(T("Callbacks   ") + ": " + std::to_string(callbacks) + "\n");
+  if (!CODEBUF.empty()) {
+    UI->RAUSROT("\n" + T("This handler names cannot be used in fbc / gas") + ":");
+    std::string refused = CODEBUF;
+    CHECKHANDLERNAME(refused, 0);
+    UI->RAUSROT(T("Rename properly before further operation!") + "\n\n");
+  }
+
+  const uint32_t f = UI->UIFLAGS;
+  UI->FOLDER(CALLBACKFOLDER());
+  DATADA(T("    existing"), existing, " (" + T("staying unchanged") + ")", "b");
+  DATADA(T("         new"), callbacks - existing, " (" + T("to be written") + ")", "r");
+  DATADA(T("  deprecated"), CLEARHANDLER(0), " (" + T("may be cleaned up") + ")", "r");
+  FILEDA(NAME, "_kelto.bas", 1);
+  if (FLAGS & GUI_IN_CODE) FILEDA(NAME, "_gui.bas", 1);
+  if (FLAGS & KELTO_FOLDER) UI->FOLDER(PATH);
+  FILEDA(NAME, ".bas", 0);
+  if (f & MAKE) FILEDA("makefile", "", 0);
+  if (f & README) FILEDA("readme", ".txt", 0);
+  if (f & GEANY) FILEDA(NAME, ".geany", 0);
+  if (f & FBIDE) FILEDA(NAME, ".fbide.fbp", 0);
+  if (f & FBEDIT) FILEDA(NAME, ".fbp", 0);
+  if (f & JELLY) FILEDA(NAME, ".jfp", 0);
+  if (f & WIN) FILEDA(NAME, ".rc", 0);
+  UI->RAUS(T("Done") + "!\n");
+}

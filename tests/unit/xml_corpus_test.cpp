@@ -1,0 +1,98 @@
+// Unit tests of the scan on real Glade files from Debian packages (the
+// corpus): every figure of the report and the main lists must be what an
+// independent XML reading gives. The table was computed with Python's
+// ElementTree applying the same rules (format by the root element; objects
+// are <object>/<widget> elements with a class, a <template> an object of its
+// parent class; first <requires lib="gtk+">; handlers once each, none for
+// "gtk_" functions) and spot-checked with xmllint --xpath counts.
+#include <gtest/gtest.h>
+
+#include "xml_support.h"
+
+namespace {
+
+struct CorpusCase {
+  const char *file;
+  char format;          // 'B' GtkBuilder, 'L' libglade
+  const char *required; // version of the first requirement for gtk+
+  const char *main;     // MAINWINDOW
+  int widgets;          // nam. Widgets
+  int callbacks;        // Callbacks
+  const char *firstWidget, *lastWidget, *firstHandler, *lastHandler;
+};
+
+// clang-format off
+const CorpusCase CORPUS[] = {
+    {"desmume__DeSmuMe.glade", 'L', "", "wMainW", 163, 42, "wgVBox", "okbutton1", "on_wMainW_key_press_event", "on_button_joy_key_clicked"},
+    {"desmume__DeSmuMe_Dtools.glade", 'L', "", "", 36, 30, "wtools_1_IOregs", "closebutton3", "on_wtools_1_IOregs_show", "on_wtools_4_palette_changed"},
+    {"firewall-config__firewall-config.glade", 'B', "3.6", "mainWindow", 622, 152, "aboutdialog_vbox1", "zoneBaseDialogTargetLabel1", "on_automaticHelpersDialogValueCombobox_changed", "onZoneBaseDialogTargetCheckToggled"},
+    {"gjs__gtk3-template.ui", 'B', "", "", 1, 1, "", "", "_onButtonClicked", "_onButtonClicked"},
+    {"gnome-system-tools__users.ui", 'B', "2.16", "users_dialog", 138, 12, "users_admin", "user_new_notice_sizegroup", "on_user_new", "on_user_new_login_changed"},
+    {"gtg__prefs.ui", 'B', "3.22", "Preferences", 30, 4, "main_window_box", "ui_combobox", "on-preferences-closed", "submit-new-mapping"},
+    {"gtg__task_editor.ui", 'B', "3.22", "TaskEditor", 84, 26, "editor_menu_popover", "renderer_text", "toggle_recurring_status", "on_tag_toggled"},
+    {"gtk-3-examples__builder.ui", 'B', "", "window", 2, 0, "quit", "quit", "", ""},
+    {"lxterminal__lxterminal-preferences.ui", 'B', "2.18", "", 110, 0, "geometry_columns_adjustment", "label_shortcuts", "", ""},
+    {"mialmpick__mia-lmpick.glade", 'L', "", "mainwindow", 43, 36, "file1", "landmark_table", "on_mainwindow_destroy_event", "on_landmark_table_selection_changed"},
+    {"orca__orca-setup.ui", 'B', "3.16", "", 269, 49, "brailleFlashTimeAdjustment", "textAttributesTabLabel", "windowDestroyed", "brailleIndicatorChanged"},
+    {"pycode-browser__gui.glade", 'L', "", "frm_treeview", 10, 6, "btnExecute", "Terminal", "on_frm_treeview_delete_event", "on_treeview_cursor_changed"},
+    {"pycode-browser__gui.ui", 'B', "", "frm_treeview", 14, 6, "menuitem1", "Terminal", "execute_clicked", "on_treeview_cursor_changed"},
+    {"synaptic__window_main.ui", 'B', "", "window_main", 152, 49, "vbox1", "progressbar_main", "on_open_activate", "on_radiobutton_origin_toggled"},
+    {"synaptic__window_setopt.ui", 'B', "3.0", "", 9, 2, "window_setopt", "entry_value", "on_button_close_clicked", "on_button_apply_clicked"},
+};
+// clang-format on
+
+// The report line that begins with label, without the label.
+std::string Row(const std::string &out, const std::string &label) {
+  const size_t p = out.find("\n" + label);
+  if (p == std::string::npos) return "<missing>";
+  const size_t b = p + 1 + label.size();
+  return out.substr(b, out.find('\n', b) - b);
+}
+
+std::string First(const std::string &ids) { return ids.substr(0, ids.find(',')); }
+std::string Last(const std::string &ids) {
+  const size_t c = ids.rfind(',');
+  return c == std::string::npos ? ids : ids.substr(c + 1);
+}
+
+} // namespace
+
+TEST(XmlCorpus, EveryFileLoadsWithTheCountsOfAnXmlReading) {
+  const std::vector<std::string> files = kt::ListDir(KESTRELGEN_CORPUS_DIR);
+  size_t listed = 0;
+  for (const std::string &f : files)
+    if (f.size() > 3 && (f.substr(f.size() - 3) == ".ui" || f.substr(f.size() - 6) == ".glade")) ++listed;
+  EXPECT_EQ(listed, std::size(CORPUS)) << "a corpus file without a row in the table";
+
+  for (const CorpusCase &c : CORPUS) {
+    // Once with an empty GTKVERSION (it stays empty), once with 2.8 from the
+    // settings (the requirement raises it).
+    for (const bool withVersion : {false, true}) {
+      SCOPED_TRACE(std::string(c.file) + (withVersion ? " GtkVersion=2.8" : ""));
+      xt::LoadSession s;
+      kt::CopyFile(kt::CorpusFile(c.file), s.dir / c.file);
+      if (withVersion) s.Write("Kestrelgen.ini", "GtkVersion=2.8\n");
+      const std::string out = s.LoadFile(c.file);
+      const XMLDATA &m = s.P();
+      ASSERT_TRUE(m.FLAGS & XML_VALID) << out;
+      std::string version;
+      if (withVersion) version = *c.required ? XMLDATA::GTKVERSSTR(c.required, ".", 0) : "2.8";
+      EXPECT_EQ(Row(out, " GTK version: "), version);
+      EXPECT_EQ(Row(out, "nam. Widgets: "), std::to_string(c.widgets));
+      EXPECT_EQ(Row(out, "Callbacks   : "), std::to_string(c.callbacks));
+      EXPECT_EQ(Row(out, "         new: "),
+                c.callbacks ? std::to_string(c.callbacks) + " (to be written)" : "0");
+      EXPECT_EQ(m.GTKVERSION, version);
+      const bool gtk3 = *c.required && XMLDATA::GTKVERS(c.required) >= XMLDATA::GTKVERS("3.0");
+      EXPECT_EQ(s.ui.SIG, gtk3 ? s.ui.SIG3.get() : s.ui.SIG2.get());
+      EXPECT_TRUE(m.FORMAT == (c.format == 'L' ? XMLFORMAT::LIBGLADE : XMLFORMAT::BUILDER));
+      EXPECT_EQ(m.MAINWINDOW, c.main);
+      const std::string ids = xt::Ids(m.WIDGETS), handlers = xt::Keys(*m.HANDLERS);
+      EXPECT_EQ(First(ids), c.firstWidget);
+      EXPECT_EQ(Last(ids), c.lastWidget);
+      EXPECT_EQ(First(handlers), c.firstHandler);
+      EXPECT_EQ(Last(handlers), c.lastHandler);
+      EXPECT_EQ(IDCOUNT(m.WIDGETIDS), IDCOUNT(m.WIDGETS));
+    }
+  }
+}

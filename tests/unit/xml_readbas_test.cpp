@@ -1,0 +1,167 @@
+// Unit tests of the read-back of an existing main program: the constants of
+// its head (doubled quotes read back as one), the translation setup, the
+// kelto folder of the include line, the type name of the release line, and
+// the listing of a terminal run.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "testsupport.h"
+#include "xml_support.h"
+
+using xt::BLUE;
+using xt::PLAIN;
+
+namespace {
+
+const std::string HEADEND = "' " + std::string(77, 'v') + "\n";
+
+std::string MainProgram(const std::string &head, const std::string &body) {
+  return "' demo.bas\n" + head + HEADEND + body;
+}
+
+const std::string FULLHEAD =
+    "CONST PROJ_NAME = \"demo\"\n"
+    "CONST PROJ_DESC = \"Says \"\"hi\"\"\"\n"
+    "CONST PROJ_VERS = \"1.2.3\" ' the version\n"
+    "CONST PROJ_YEAR = \"2024\"\n"
+    "CONST PROJ_AUTH = \"Ann\"\n"
+    "CONST PROJ_MAIL = \"ann@example.org\"\n"
+    "CONST PROJ_WEBS = \"http://example.org\"\n"
+    "CONST PROJ_LICE = \"GPLv3\"\n"
+    "    textdomain(PROJ_NAME)\n";
+const std::string FULLBODY =
+    "    #INCLUDE \"kelto/demo_kelto.bas\"\n"
+    "    g_object_unref(GUI.XML)\n";
+
+struct BasSession : xt::Session {
+  kt::TempDir dir;
+  explicit BasSession(bool colours = false) : xt::Session(colours) {
+    if (chdir(dir.path().c_str()) != 0) ADD_FAILURE() << "chdir";
+    P().NAME = "demo";
+  }
+  void Bas(const std::string &text) { kt::WriteFile(dir / "demo.bas", text); }
+};
+
+} // namespace
+
+TEST(XmlReadBas, FindBasTakesTheValueUpToTheClosingQuote) {
+  const struct {
+    const char *text, *value;
+  } cases[] = {
+      {"K = \"1.2.3\" ' comment\n", "1.2.3"},
+      {"K = \"say \"\"hi\"\"\"\n", "say \"hi\""}, // doubled quotes: one quote
+      {"K = \"\"\"\"\n", "\""},
+      {"K = \"a\"b\"\n", "a"},                   // a single quote ends it
+      {"K = \"\"\n", ""},
+      {"K = \"open\nNEXT = \"x\"\n", "open"},    // never past the line end
+      {"K = \"to the end", "to the end"},
+  };
+  for (const auto &c : cases) {
+    std::string field = "old";
+    XMLDATA::FINDBAS(c.text, "K = \"", field);
+    EXPECT_EQ(field, c.value) << c.text;
+  }
+  std::string field = "old";
+  XMLDATA::FINDBAS("X = \"1\"\n", "K = \"", field);
+  EXPECT_EQ(field, "old");
+}
+
+TEST(XmlReadBas, ReadsTheProjectBackAndListsIt) {
+  BasSession s(true);
+  XMLDATA &m = s.P();
+  m.GTKVERSION = "2.16";
+  s.Bas(MainProgram(FULLHEAD, FULLBODY));
+  s.Take();
+  m.READBAS();
+  EXPECT_EQ(m.FLAGS, MAIN_FOUND | I18N | KELTO_FOLDER);
+  EXPECT_EQ(m.AUTH, "Ann");
+  EXPECT_EQ(m.MAIL, "ann@example.org");
+  EXPECT_EQ(m.WEBS, "http://example.org");
+  EXPECT_EQ(m.DESC, "Says \"hi\"");
+  EXPECT_EQ(m.VERS, "1.2.3");
+  EXPECT_EQ(m.YEAR, "2024");
+  EXPECT_EQ(m.LICE, "GPLv3");
+  EXPECT_EQ(m.TYPENAME, "GUI");
+  auto line = [](const std::string &key, const std::string &v) {
+    return PLAIN + key + BLUE + v + PLAIN + "\"\n";
+  };
+  EXPECT_EQ(s.Take(), BLUE + "demo.bas" + PLAIN + " >> Red!\n" +
+                          line("CONST PROJ_YEAR = \"", "2024") + line("CONST PROJ_AUTH = \"", "Ann") +
+                          line("CONST PROJ_MAIL = \"", "ann@example.org") +
+                          line("CONST PROJ_WEBS = \"", "http://example.org") +
+                          line("CONST PROJ_DESC = \"", "Says \"hi\"") +
+                          line("CONST PROJ_VERS = \"", "1.2.3") + line("CONST PROJ_LICE = \"", "GPLv3") +
+                          PLAIN + "      TYPE name = " + BLUE + "GUI\n" + PLAIN +
+                          "   GTK-Version >= " + BLUE + "2.16\n" + PLAIN + "     I18N support " + BLUE +
+                          "on\n");
+}
+
+TEST(XmlReadBas, WhatTheFileLacksStaysAsItWas) {
+  {
+    // No author line, no translation line, include without kelto, release
+    // line without a type.
+    BasSession s;
+    XMLDATA &m = s.P();
+    m.AUTH = "from ini";
+    m.TYPENAME = "OLD";
+    m.FLAGS = I18N | KELTO_FOLDER;
+    s.Bas(MainProgram("CONST PROJ_VERS = \"2\"\n",
+                      "    #INCLUDE \"demo_kelto.bas\"\n    g_object_unref(XML)\n"));
+    m.READBAS();
+    EXPECT_EQ(m.AUTH, "from ini");
+    EXPECT_EQ(m.VERS, "2");
+    EXPECT_EQ(m.FLAGS, MAIN_FOUND | KELTO_FOLDER); // I18N cleared, kelto never
+    EXPECT_EQ(m.TYPENAME, "");
+  }
+  {
+    // The release line is looked for only below the include line; an
+    // include line of another project does not count.
+    BasSession s;
+    XMLDATA &m = s.P();
+    m.TYPENAME = "OLD";
+    s.Bas(MainProgram(FULLHEAD, "    g_object_unref(A.XML)\n    #INCLUDE \"kelto/other_kelto.bas\"\n"
+                                "    #INCLUDE \"demo_kelto.bas\"\n    g_object_unref(B.XML)\n"));
+    m.READBAS();
+    EXPECT_EQ(m.TYPENAME, "B");
+    EXPECT_FALSE(m.FLAGS & KELTO_FOLDER);
+  }
+  {
+    // Without the head-end line the whole file is the head: the include and
+    // release lines are not found.
+    BasSession s;
+    XMLDATA &m = s.P();
+    m.TYPENAME = "OLD";
+    s.Bas(FULLHEAD + FULLBODY);
+    m.READBAS();
+    EXPECT_EQ(m.AUTH, "Ann");
+    EXPECT_EQ(m.TYPENAME, "OLD");
+    EXPECT_FALSE(m.FLAGS & KELTO_FOLDER);
+  }
+  {
+    // Window run: no listing. CRLF line ends read like LF.
+    BasSession s;
+    s.ui.UIFLAGS = 0;
+    std::string text = MainProgram(FULLHEAD, FULLBODY), crlf;
+    for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    s.Bas(crlf);
+    s.Take();
+    s.P().READBAS();
+    EXPECT_EQ(s.Take(), "demo.bas >> Red!\n");
+    EXPECT_EQ(s.P().TYPENAME, "GUI");
+    EXPECT_EQ(s.P().AUTH, "Ann");
+    EXPECT_TRUE(s.P().FLAGS & KELTO_FOLDER);
+  }
+}
+
+TEST(XmlReadBas, MissingMainProgramClearsMainFoundOnly) {
+  BasSession s;
+  s.P().FLAGS = MAIN_FOUND | I18N;
+  s.P().AUTH = "a";
+  s.Take();
+  s.P().READBAS();
+  EXPECT_EQ(s.Take(), "demo.bas >> Cannot open file!\n");
+  EXPECT_EQ(s.P().FLAGS, I18N);
+  EXPECT_EQ(s.P().AUTH, "a");
+  EXPECT_FALSE(s.ui.FAILED);
+}

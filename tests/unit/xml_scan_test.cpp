@@ -1,0 +1,332 @@
+// Unit tests of the GUI-XML scan and its analysis report: the worked example,
+// the object, signal and requirement rules read from XML elements (format by
+// the root element, attributes in any order, enclosing class, templates,
+// comments, entities), the counts and colours of the report, malformed and
+// missing files.
+#include <gtest/gtest.h>
+
+#include "xml_support.h"
+
+using xt::BLUE;
+using xt::PLAIN;
+using xt::RED;
+
+namespace {
+
+std::string Builder(const std::string &body) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<interface>\n" + body + "</interface>\n";
+}
+
+std::string Report(const std::string &gtk, int nw, int nc, const std::string &folder,
+                   const std::string &tail) {
+  return "demo.ui >> Red!\n\nRESULTS:\n GTK version: " + gtk + "\nnam. Widgets: " +
+         std::to_string(nw) + "\nCallbacks   : " + std::to_string(nc) + "\nFolder " + folder + "/\n" +
+         tail;
+}
+
+const std::string WORKED = Builder(
+    "  <requires lib=\"gtk+\" version=\"2.16\"/>\n"
+    "  <object class=\"GtkWindow\" id=\"main\">\n"
+    "    <signal name=\"destroy\" handler=\"on_main_destroy\"/>\n"
+    "    <child>\n"
+    "      <object class=\"GtkVBox\" id=\"vbox1\">\n"
+    "        <child>\n"
+    "          <object class=\"GtkButton\" id=\"button1\">\n"
+    "            <signal name=\"clicked\" handler=\"on_button1_clicked\"/>\n"
+    "          </object>\n"
+    "        </child>\n"
+    "        <child>\n"
+    "          <object class=\"GtkEntry\" id=\"ent-name\"/>\n"
+    "        </child>\n"
+    "      </object>\n"
+    "    </child>\n"
+    "  </object>\n");
+
+} // namespace
+
+TEST(XmlScan, WorkedExample) {
+  xt::LoadSession s;
+  s.Write("Kestrelgen.ini", "GtkVersion=2.12\n");
+  s.Write("demo.ui", WORKED);
+  const std::string out = s.LoadFile("demo.ui");
+  XMLDATA &m = s.P();
+  EXPECT_EQ(m.GTKVERSION, "2.16");
+  EXPECT_EQ(s.ui.SIG, s.ui.SIG2.get());
+  EXPECT_EQ(m.MAINWINDOW, "main");
+  EXPECT_EQ(xt::Ids(m.WIDGETS), "ent_name");
+  EXPECT_EQ(xt::Ids(m.WIDGETIDS), "ent-name");
+  EXPECT_EQ(xt::Keys(*m.HANDLERS), "on_main_destroy,on_button1_clicked");
+  EXPECT_EQ(m.HANDLERS->REP("on_main_destroy"), FINDSIGNAL(s.ui, "GtkWindow", "destroy"));
+  EXPECT_EQ(m.HANDLERS->REP("on_button1_clicked"), FINDSIGNAL(s.ui, "GtkButton", "clicked"));
+  EXPECT_TRUE(m.FLAGS & XML_VALID);
+  EXPECT_TRUE(m.FORMAT == XMLFORMAT::BUILDER);
+  EXPECT_EQ(out, "\nLoad / analyse\n\nFolder " + s.dir.path() +
+                     "\nKestrelgen.ini >> Red!\ndemo.bas >> Cannot open file!\n" +
+                     Report("2.16", 2, 2, s.dir.path(),
+                            "    existing: 0\n         new: 2 (to be written)\n  deprecated: 0\n"
+                            "to be writen: demo_kelto.bas\nto be writen: demo.bas\nDone!\n"));
+}
+
+TEST(XmlScan, ReportColoursAndExistingCallbacks) {
+  xt::LoadSession s(true);
+  s.Write("demo.ui", Builder("<object class=\"GtkWindow\" id=\"w\">\n"
+                             "  <signal name=\"a\" handler=\"on_a\"/><signal name=\"b\" handler=\"on_b\"/>\n"
+                             "  <signal name=\"c\" handler=\"on_c\"/><signal name=\"d\" handler=\"on_a\"/>\n"
+                             "</object>\n"));
+  s.Write("on_b.bas", "' mine\n");
+  s.Write("demo.bas", "' main\n");
+  const std::string out = s.LoadFile("demo.ui");
+  EXPECT_EQ(xt::Keys(*s.P().HANDLERS), "on_a,on_b,on_c"); // on_a once, its first signal
+  const std::string tail = PLAIN + "Callbacks   : 3\n" + PLAIN + "Folder " + BLUE + s.dir.path() + "/\n" +
+                           PLAIN + "    existing: " + BLUE + "1" + PLAIN + " (staying unchanged)\n" +
+                           PLAIN + "         new: " + RED + "2" + PLAIN + " (to be written)\n" +
+                           PLAIN + "  deprecated: " + PLAIN + "0\n" + PLAIN + "to be writen: " + RED +
+                           "demo_kelto.bas\n" + PLAIN + "    existing: " + BLUE + "demo.bas\n" + PLAIN +
+                           "Done!\n";
+  ASSERT_GE(out.size(), tail.size());
+  EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+}
+
+TEST(XmlScan, ObjectRules) {
+  xt::LoadSession s;
+  s.Write("demo.ui", Builder(
+      "<object class=\"GtkWindow\" id=\"main-win\">\n"
+      " <child><object class=\"GtkButton\" id=\"button1\"/></child>\n"
+      " <child><object class=\"GtkLabel\" id=\"label3\"/></child>\n"
+      " <child><object class=\"GtkButton\" id=\"okButton\"/></child>\n"
+      " <child internal-child=\"vbox\"><object class=\"GtkVBox\" id=\"dialog-vbox1\"/></child>\n"
+      " <child><object id=\"quitBtn\"\n    class=\"GtkButton\"/></child>\n" // id first, two lines
+      " <child><object class=\"GtkButton\" id=\"okButton\"/></child>\n"   // repeats stay
+      " <child><object id=\"noclass\"/></child>\n"                          // no class: no object
+      " <child><object class=\"\" id=\"emptyclass\"/></child>\n"
+      "</object>\n"
+      "<object class=\"GtkWindow\" id=\"window2\"/>\n"     // designer's name: not listed
+      "<object class=\"GtkWindow\" id=\"prefs-win\"/>\n")); // a second window with a name
+  s.LoadFile("demo.ui");
+  EXPECT_EQ(s.P().MAINWINDOW, "main_win");
+  EXPECT_EQ(s.P().MAINWINDOWID, "main-win");
+  EXPECT_EQ(xt::Ids(s.P().WIDGETS), "okButton,dialog_vbox1,quitBtn,okButton,prefs_win");
+  EXPECT_EQ(xt::Ids(s.P().WIDGETIDS), "okButton,dialog-vbox1,quitBtn,okButton,prefs-win");
+  EXPECT_EQ(IDCOUNT(s.P().WIDGETS), 5);
+}
+
+TEST(XmlScan, SignalRules) {
+  xt::LoadSession s;
+  s.Write("demo.ui", Builder(
+      "<object class=\"GtkWindow\" id=\"w\">\n"
+      "  <signal name=\"destroy\" handler=\"gtk_main_quit\"/>\n"       // GTK function
+      "  <signal handler=\"on_w_delete\" name=\"delete-event\"/>\n"    // handler first
+      "  <signal name=\"show\" handler=\"\"/>\n"                         // no handler
+      "  <signal name=\"\" handler=\"on_nameless\"/>\n"                  // no signal name
+      "  <!-- <signal name=\"hide\" handler=\"on_commented\"/> -->\n"
+      "  <signal name=\"map\"\n          handler=\"on&#95;w&amp;map\"/>\n" // entities decoded
+      "  <signal name=\"unmap\" handler=\"on-w-unmap\"/>\n"
+      "  <signal name=\"realize\" handler=\"on-w-unmap\"/>\n"
+      "  <signal name=\"focus\" handler=\"2nd_focus\"/>\n"
+      "</object>\n"
+      "<!-- <object class=\"GtkButton\" id=\"commentedButton\"/> -->\n"));
+  const std::string out = s.LoadFile("demo.ui");
+  EXPECT_EQ(xt::Keys(*s.P().HANDLERS), "on_w_delete,on_w&map,on-w-unmap,2nd_focus");
+  EXPECT_EQ(xt::Ids(s.P().WIDGETS), "");
+  // The refused names, each once, between the two red texts.
+  EXPECT_NE(out.find("Callbacks   : 4\n\nThis handler names cannot be used in fbc / gas:\n"
+                     "  on_w&map\n  on-w-unmap\n  2nd_focus\n"
+                     "Rename properly before further operation!\n\nFolder "),
+            std::string::npos)
+      << out;
+}
+
+TEST(XmlScan, SignalsBelongToTheEnclosingObject) {
+  XMLSCAN scan;
+  std::string error;
+  ASSERT_TRUE(SCANXML(Builder("<object class=\"GtkWindow\" id=\"w\">\n"
+                              "  <child><object class=\"GtkButton\" id=\"b\">"
+                              "<signal name=\"clicked\" handler=\"on_b\"/></object></child>\n"
+                              "  <signal name=\"destroy\" handler=\"on_w\"/>\n"
+                              "</object>\n"
+                              "<template class=\"MyWin\" parent=\"GtkApplicationWindow\">\n"
+                              "  <signal name=\"show\" handler=\"on_t\"/>\n"
+                              "</template>\n"
+                              "<signal name=\"orphan\" handler=\"on_o\"/>\n"),
+                      ".ui", scan, error))
+      << error;
+  std::string seen;
+  for (const XMLITEM &it : scan.ITEMS)
+    seen += (it.SIGNAL ? "S:" + it.HANDLER + "@" : "O:" + it.ID + "@") + it.CLASS + " ";
+  EXPECT_EQ(seen, "O:w@GtkWindow O:b@GtkButton S:on_b@GtkButton S:on_w@GtkWindow "
+                  "O:@GtkApplicationWindow S:on_t@GtkApplicationWindow S:on_o@ ");
+}
+
+TEST(XmlScan, TemplateCountsAsAnObjectOfItsParentClass) {
+  xt::LoadSession s;
+  s.Write("demo.ui", Builder("<template class=\"ExampleWindow\" parent=\"GtkWindow\">\n"
+                             "  <child><object class=\"GtkButton\" id=\"hello\">\n"
+                             "    <signal name=\"clicked\" handler=\"on_hello\"/></object></child>\n"
+                             "</template>\n"));
+  const std::string out = s.LoadFile("demo.ui");
+  EXPECT_EQ(s.P().MAINWINDOW, "");
+  EXPECT_EQ(xt::Ids(s.P().WIDGETS), "hello");
+  EXPECT_NE(out.find("nam. Widgets: 2\nCallbacks   : 1\n"), std::string::npos) << out;
+}
+
+TEST(XmlScan, FormatFollowsTheRootElement) {
+  const std::string libglade =
+      "<glade-interface>\n<widget class=\"GtkWindow\" id=\"win\">\n"
+      "  <signal name=\"destroy\" handler=\"on_win_destroy\"/>\n"
+      "  <child><widget class=\"GtkButton\" id=\"okBtn\"/></child>\n"
+      "  <child><object class=\"GtkButton\" id=\"notAnObject\"/></child>\n"
+      "</widget>\n</glade-interface>\n";
+  const std::string builder = Builder("<object class=\"GtkWindow\" id=\"win\">\n"
+                                      "  <child><object class=\"GtkButton\" id=\"okBtn\"/></child>\n"
+                                      "  <child><widget class=\"GtkButton\" id=\"notAWidget\"/></child>\n"
+                                      "</object>\n");
+  const std::string other = "<root><widget class=\"GtkWindow\" id=\"win\"/>"
+                            "<object class=\"GtkButton\" id=\"okBtn\"/></root>";
+  const struct {
+    const char *file;
+    std::string text;
+    XMLFORMAT format;
+    const char *widgets;
+  } cases[] = {
+      {"demo.glade", libglade, XMLFORMAT::LIBGLADE, "okBtn"},
+      {"demo.ui", libglade, XMLFORMAT::LIBGLADE, "okBtn"},     // the root decides
+      {"demo.glade", builder, XMLFORMAT::BUILDER, "okBtn"},    // Glade 3's .glade files
+      {"demo.glade", other, XMLFORMAT::LIBGLADE, ""},          // neither: the extension
+      {"demo.ui", other, XMLFORMAT::BUILDER, "okBtn"},
+  };
+  for (const auto &c : cases) {
+    xt::LoadSession s;
+    s.Write(c.file, c.text);
+    s.LoadFile(c.file);
+    EXPECT_TRUE(s.P().FORMAT == c.format) << c.file << "\n" << c.text;
+    EXPECT_EQ(xt::Ids(s.P().WIDGETS), c.widgets) << c.file << "\n" << c.text;
+    EXPECT_TRUE(s.P().FLAGS & XML_VALID);
+  }
+}
+
+TEST(XmlScan, RequirementRaisesTheVersionAndChoosesTheCatalogue) {
+  const struct {
+    const char *ini, *body, *version;
+    bool gtk3;
+  } cases[] = {
+      {"GtkVersion=2.16\n", "<requires lib=\"gtk+\" version=\"2.24\"/>", "2.24", false},
+      {"", "<requires lib=\"gtk+\" version=\"2.24\"/>", "", false},
+      {"", "<requires lib=\"gtk+\" version=\"3.0\"/>", "", true}, // chosen, not raised
+      {"GtkVersion=2.16\n", "<requires lib=\"gtk+\" version=\"3.0\"/>", "3", true},
+      {"GtkVersion=3.10\n", "<requires lib=\"gtk+\" version=\"2.16\"/>", "3.10", true},
+      {"GtkVersion=3.10\n", "", "3.10", true},
+      {"", "", "", false},
+      // Only the first requirement for gtk+ counts; other libraries do not.
+      {"GtkVersion=2.8\n",
+       "<requires lib=\"gnome\" version=\"9.0\"/><requires lib=\"gtk+\" version=\"2.18\"/>"
+       "<requires lib=\"gtk+\" version=\"3.0\"/>",
+       "2.18", false},
+      // A comment is no requirement.
+      {"GtkVersion=2.8\n", "<!-- <requires lib=\"gtk+\" version=\"3.0\"/> -->", "2.8", false},
+  };
+  for (const auto &c : cases) {
+    xt::LoadSession s;
+    if (*c.ini) s.Write("Kestrelgen.ini", c.ini);
+    s.Write("demo.ui", Builder(std::string(c.body) + "\n"));
+    const std::string out = s.LoadFile("demo.ui");
+    EXPECT_EQ(s.P().GTKVERSION, c.version) << c.ini << c.body;
+    EXPECT_EQ(s.ui.SIG, c.gtk3 ? s.ui.SIG3.get() : s.ui.SIG2.get()) << c.ini << c.body;
+    EXPECT_NE(out.find(std::string(" GTK version: ") + c.version + "\n"), std::string::npos);
+  }
+}
+
+TEST(XmlScan, MinifiedFileReadsLikeAnIndentedOne) {
+  xt::LoadSession s;
+  s.Write("Kestrelgen.ini", "GtkVersion=2.8\n");
+  s.Write("demo.ui",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><interface><requires lib=\"gtk+\" "
+          "version=\"3.10\"/><object class=\"GtkWindow\" id=\"w\"><signal name=\"destroy\" "
+          "handler=\"on_w_destroy\"/><child><object class=\"GtkEntry\" id=\"nameEntry\"/></child>"
+          "</object></interface>");
+  s.LoadFile("demo.ui");
+  EXPECT_EQ(s.P().GTKVERSION, "3.10"); // not the XML declaration's 1.0
+  EXPECT_EQ(s.P().MAINWINDOW, "w");
+  EXPECT_EQ(xt::Ids(s.P().WIDGETS), "nameEntry");
+  EXPECT_EQ(xt::Keys(*s.P().HANDLERS), "on_w_destroy");
+}
+
+TEST(XmlScan, EmptyInterfaceGivesZeroCounts) {
+  xt::LoadSession s;
+  s.Write("demo.ui", "<interface/>");
+  const std::string out = s.LoadFile("demo.ui");
+  EXPECT_NE(out.find(Report("", 0, 0, s.dir.path(),
+                            "    existing: 0\n         new: 0\n  deprecated: 0\n")),
+            std::string::npos)
+      << out;
+  EXPECT_TRUE(s.P().FLAGS & XML_VALID);
+}
+
+TEST(XmlScan, KeltoFolderHoldsTheCallbacksAndTheDeclarations) {
+  xt::LoadSession s;
+  s.Write("Kestrelgen.ini", "Kelto=1\nGlade=1\nMake=1\n");
+  s.Write("demo.ui", Builder("<object class=\"GtkWindow\" id=\"w\">"
+                             "<signal name=\"a\" handler=\"on_a\"/><signal name=\"b\" handler=\"on_b\"/>"
+                             "</object>\n"));
+  kt::MakeDirs(s.dir / "kelto");
+  s.Write("kelto/on_a.bas", "' mine\n");
+  s.Write("on_b.bas", "' not in the callback folder\n");
+  s.Write("kelto/demo_kelto.bas", "' old\n");
+  s.Write("makefile", "all:\n");
+  const std::string out = s.LoadFile("demo.ui");
+  EXPECT_NE(out.find("Folder " + s.dir.path() + "/kelto/\n    existing: 1 (staying unchanged)\n"
+                     "         new: 1 (to be written)\n  deprecated: 0\n"
+                     "to be writen: demo_kelto.bas\nto be writen: demo_gui.bas\n"
+                     "Folder " + s.dir.path() + "\nto be writen: demo.bas\n"
+                     "    existing: makefile\nDone!\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(CURRENTFOLDER(), s.dir.path());
+}
+
+TEST(XmlScan, ProjectFileLinesFollowTheSwitches) {
+  xt::LoadSession s;
+  s.Write("Kestrelgen.ini", "ReadMe=1\nGeany=1\nFbIde=1\nFbEdit=1\nJelly=1\nWin=1\nRc=1\n");
+  s.Write("demo.ui", "<interface/>");
+  s.Write("demo.fbp", "x");
+  const std::string out = s.LoadFile("demo.ui");
+  EXPECT_NE(out.find("to be writen: demo.bas\nto be writen: readme.txt\nto be writen: demo.geany\n"
+                     "to be writen: demo.fbide.fbp\n    existing: demo.fbp\nto be writen: demo.jfp\n"
+                     "to be writen: demo.rc\nDone!\n"),
+            std::string::npos)
+      << out;
+}
+
+TEST(XmlScan, MalformedFileIsReportedWithItsLineAndNotTaken) {
+  xt::LoadSession s(true);
+  s.Write("demo.ui", "<interface>\n  <object class=\"GtkWindow\" id=\"w\">\n"
+                     "    <signal name=\"destroy\" handler=\"on_w\"/>\n  </child>\n</interface>\n");
+  const std::string out = s.LoadFile("demo.ui");
+  EXPECT_FALSE(s.P().FLAGS & XML_VALID);
+  EXPECT_EQ(s.P().MAINWINDOW, "");
+  EXPECT_EQ(s.P().HANDLERS->AZ(), 0);
+  EXPECT_EQ(s.P().NAME, "demo"); // the project stays, to be mended
+  const std::string head = BLUE + "demo.ui" + PLAIN + " >> " + RED + "not well-formed XML: Error on line 4";
+  EXPECT_NE(out.find(head), std::string::npos) << out;
+  EXPECT_EQ(out.find("RESULTS"), std::string::npos);
+  EXPECT_EQ(out.back(), '\n');
+
+  const char *broken[] = {"", "<interface>", "<interface><object class=\"a\"></interface>",
+                          "<interface>&nbsp;</interface>", "<interface>\xff</interface>"};
+  for (const char *b : broken) {
+    xt::LoadSession t;
+    t.Write("demo.ui", b);
+    const std::string o = t.LoadFile("demo.ui");
+    EXPECT_FALSE(t.P().FLAGS & XML_VALID) << b;
+    EXPECT_NE(o.find("demo.ui >> not well-formed XML: Error on line "), std::string::npos) << o;
+  }
+}
+
+TEST(XmlScan, MissingFileMakesANewProject) {
+  xt::LoadSession s;
+  const std::string out = s.LoadFile("gone.glade");
+  EXPECT_EQ(s.P().NAME, "New_file");
+  EXPECT_EQ(s.P().EXT, ".ui");
+  EXPECT_FALSE(s.P().FLAGS & XML_VALID);
+  const std::string last = "\ngone.glade >> Cannot open file!\n";
+  EXPECT_EQ(out.substr(out.size() - last.size()), last);
+}

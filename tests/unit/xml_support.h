@@ -1,0 +1,93 @@
+// xml_support.h: a private application object for the tests of the project
+// model: its terminal output captured in memory (optionally with colour
+// escapes), two empty signal catalogues, and the current folder restored.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "Kestrelgen.h"
+#include "testsupport.h"
+
+namespace xt {
+
+const std::string BLUE = "\x1b[96;40m";
+const std::string RED = "\x1b[91;40m";
+const std::string PLAIN = "\x1b[39;49m";
+
+class Session {
+public:
+  explicit Session(bool colours = false) : cwd_(CURRENTFOLDER()) {
+    out_ = open_memstream(&buf_, &len_);
+    ui.TERMOUT = out_;
+    ui.COLOURS = colours;
+    ui.UIFLAGS = TERMINAL;
+    ui.SIG2 = std::make_unique<SIGDATA>();
+    ui.SIG3 = std::make_unique<SIGDATA>();
+    ui.PROJECT.UI = &ui;
+  }
+  ~Session() {
+    std::fclose(out_);
+    std::free(buf_);
+    if (chdir(cwd_.c_str()) != 0) std::abort();
+  }
+  Session(const Session &) = delete;
+  Session &operator=(const Session &) = delete;
+
+  XMLDATA &P() { return ui.PROJECT; }
+  // Everything printed since the last call.
+  std::string Take() {
+    std::fflush(out_);
+    std::string s(buf_ + taken_, len_ - taken_);
+    taken_ = len_;
+    return s;
+  }
+  // Load a GUI-XML file (INIT) and return what the load printed.
+  std::string Load(const std::string &path) {
+    Take();
+    ui.PROJECT.INIT(path, &ui);
+    return Take();
+  }
+
+  USERINT ui;
+
+private:
+  std::string cwd_;
+  char *buf_ = nullptr;
+  size_t len_ = 0;
+  size_t taken_ = 0;
+  FILE *out_ = nullptr;
+};
+
+// A session with a fresh project folder, which is also the start folder.
+class LoadSession : public Session {
+public:
+  explicit LoadSession(bool colours = false) : Session(colours) { ui.STARTDIR = dir.path(); }
+  void Write(const std::string &name, const std::string &text) { kt::WriteFile(dir / name, text); }
+  // Load dir/name and return what the load printed.
+  std::string LoadFile(const std::string &name) { return Load(dir / name); }
+  kt::TempDir dir;
+};
+
+// The ids of a packed id list, joined by ",".
+inline std::string Ids(const std::string &packed) {
+  std::string r;
+  IDFOREACH(packed, [&](const std::string &id) { r += (r.empty() ? "" : ",") + id; });
+  return r;
+}
+
+// The handler names of a handler list, joined by ",".
+inline std::string Keys(const REPDATA &list) {
+  std::string r;
+  list.FOREACH([&](std::string &k) {
+    r += (r.empty() ? "" : ",") + k;
+    return 0;
+  });
+  return r;
+}
+
+} // namespace xt
