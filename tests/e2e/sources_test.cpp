@@ -5,15 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <ctime>
 #include <map>
 
 #include "testsupport.h"
 
 namespace {
-
-// The load sequence lands separately: without its report there is no
-// project to generate.
-bool Loaded(const kt::RunResult &r) { return r.text().find("Load / analyse") != std::string::npos; }
 
 size_t Count(const std::string &text, const std::string &what) {
   size_t n = 0;
@@ -34,12 +32,52 @@ std::map<std::string, std::string> Contents(const std::string &dir) {
   return files;
 }
 
+std::string Year() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  return std::to_string(1900 + tm.tm_year);
+}
+
+// Every generated file of the project folder (inputs left out) against the
+// golden files of tests/golden/sources/<name>/, time stamps and year masked.
+void ExpectGoldenProject(const std::string &dir, const std::string &name,
+                         const std::vector<std::string> &inputs) {
+  std::string listing;
+  const std::string year = "CONST PROJ_YEAR = \"" + Year() + "\"";
+  for (auto &f : Contents(dir)) {
+    if (std::find(inputs.begin(), inputs.end(), f.first) != inputs.end()) continue;
+    listing += f.first + "\n";
+    std::string text = kt::MaskTimes(f.second);
+    for (size_t at; (at = text.find(year)) != std::string::npos;)
+      text.replace(at, year.size(), "CONST PROJ_YEAR = \"yyyy\"");
+    kt::ExpectGolden(text, "sources/" + name + "/" + f.first);
+  }
+  kt::ExpectGolden(listing, "sources/" + name + "/files.txt");
+}
+
+TEST(SourcesRun, LibgladeProjectWithSettingsByteForByte) {
+  kt::ProgramCopy p;
+  kt::TempDir proj;
+  kt::CopyFile(kt::FixtureFile("sources/demo.glade"), proj / "demo.glade");
+  kt::CopyFile(kt::FixtureFile("sources/glade.ini"), proj / "Kestrelgen.ini");
+  kt::RunResult r = kt::Run(p.exe(), kt::RunOptions::Args({"demo.glade"}, proj.path()));
+  ASSERT_EQ(r.exitCode, 0) << r.text();
+  ExpectGoldenProject(proj.path(), "e2e_glade_record", {"demo.glade", "Kestrelgen.ini"});
+  // The main program's constants win over the settings file on the next
+  // run; their doubled quotes are read back as single ones.
+  kt::WriteFile(proj / "Kestrelgen.ini", "AuthorName=Other\n");
+  r = kt::Run(p.exe(), kt::RunOptions::Args({"demo.glade"}, proj.path()));
+  ASSERT_EQ(r.exitCode, 0) << r.text();
+  const std::string kelto = kt::ReadFile(proj / "demo_kelto.bas");
+  EXPECT_NE(kelto.find("\n'< Author:  Bea \"B\" Example "), std::string::npos) << kelto;
+}
+
 TEST(SourcesRun, WritesTheProjectAndKeepsItOnASecondRun) {
   kt::ProgramCopy p;
   kt::TempDir proj;
   kt::CopyFile(kt::FixtureFile("sources/demo.ui"), proj / "demo.ui");
   kt::RunResult r = kt::Run(p.exe(), kt::RunOptions::Args({"demo.ui", "-t", "-g"}, proj.path()));
-  if (!Loaded(r)) GTEST_SKIP() << "the load sequence is not built yet";
   ASSERT_EQ(r.exitCode, 0) << r.text();
   const std::string log = r.text();
   EXPECT_NE(log.find("File demo.bas >> Written!"), std::string::npos) << log;
@@ -55,6 +93,7 @@ TEST(SourcesRun, WritesTheProjectAndKeepsItOnASecondRun) {
   EXPECT_NE(kelto.find("ent_name = gtk_builder_get_object(XML, \"ent-name\")"), std::string::npos)
       << kelto;
   EXPECT_NE(kelto.find("#INCLUDE \"on_btn_ok_clicked.bas\"\n"), std::string::npos);
+  ExpectGoldenProject(proj.path(), "e2e_builder_kelto_gui", {"demo.ui"});
 
   const auto before = Contents(proj.path());
   kt::RunResult again =
@@ -84,7 +123,6 @@ TEST(SourcesRun, UnwritableProjectFolderFails) {
   }
   kt::RunResult r = kt::Run(exe, o);
   chmod(proj.path().c_str(), 0755);
-  if (!Loaded(r)) GTEST_SKIP() << "the load sequence is not built yet";
   EXPECT_EQ(r.exitCode, 1) << r.text();
   const std::string log = r.text();
   EXPECT_NE(log.find("File demo.bas >> Cannot open file!"), std::string::npos) << log;
