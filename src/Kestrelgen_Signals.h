@@ -5,14 +5,29 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "Kestrelgen_RepData.h"
 
 class USERINT;
 
+// One class or interface of the class file beside a definition file: its
+// parent ("" for none) and the interfaces it implements (for an interface:
+// the types it requires).
+struct SIGCLASS {
+  std::string PARENT;
+  std::vector<std::string> IFACES;
+};
+
 class SIGDATA : public REPDATA {
 public:
+  // The class hierarchy of the GTK version, read from the class file whose
+  // name is the definition file's with "Signals" replaced by "Classes"
+  // (Signals2.def -> Classes2.def); empty when there is none.
+  std::map<std::string, SIGCLASS> CLASSES;
+
   SIGDATA() = default;
   SIGDATA(USERINT &owner, const std::string &filename);
 
@@ -23,7 +38,21 @@ public:
 
   // The definition reference (4 bytes) for a signal emitted by a class.
   std::string FIND(const std::string &cls, std::string signal) const;
+
+  // The class file's name for a definition file ("" when the name holds no
+  // "Signals"), and its reader (true when the file could be read).
+  static std::string CLASSFILE(const std::string &filename);
+  bool READCLASSES(const std::string &filename);
+  // The class, its ancestors from the parent up, then the interfaces of all
+  // of them (with the interfaces' prerequisites), each once.
+  std::vector<std::string> LINEAGE(const std::string &cls) const;
+  // The definition text at a 1-based position ("" when out of range).
+  std::string DEFINITION(int32_t pos) const;
 };
+
+// The class word of a definition text: the first word of its first
+// parameter's type ("GtkButton" for TAB "GtkButton PTR" TAB "button" ...).
+std::string SIGCLASSWORD(const std::string &definition);
 
 // FIND on the active catalogue of ui; the reference 0 when there is none.
 std::string FINDSIGNAL(const USERINT &ui, const std::string &cls,

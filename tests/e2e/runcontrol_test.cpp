@@ -62,6 +62,7 @@ TEST(RunControl, UnreadableFileEndsWithExitCodeOne) {
   EXPECT_EQ(r.exitCode, 1);
   const std::string out = r.text();
   EXPECT_EQ(out.rfind(WELCOME + "Folder " + p.dir() + "/data\n", 0), 0u) << out;
+  EXPECT_NE(out.find("missing.ui >> Cannot open file!"), std::string::npos) << out;
   // No display: the window is not offered; the run ends with the time stamp.
   EXPECT_EQ(out.find("Start GUI"), std::string::npos);
   EXPECT_TRUE(std::regex_search(out, std::regex("\n\n[0-9]{4}-[0-9]{2}-[0-9]{2}, [0-9]{2}:[0-9]{2}\n$"))) << out;
@@ -117,4 +118,46 @@ TEST(RunControl, StartGuiPromptAnswersAndBlockingOption) {
   r = kt::Run(p.exe(), o);
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.text().find("Start GUI"), std::string::npos);
+}
+
+TEST(RunControl, SketchingPromptThroughPipeAndTerminal) {
+  kt::ProgramCopy p;
+  struct Case {
+    bool pty;
+    std::string keys, answer;
+  } cases[] = {
+      {false, "y", " >> Yes\n"},    {false, "qn", " >> No\n"}, {false, "", " >> Cancel\n"},
+      {true, "Y", " >> Yes\n"},     {true, "n", " >> No\n"},   {true, "c", " >> Cancel\n"},
+  };
+  for (const Case &c : cases) {
+    kt::TempDir proj;
+    kt::CopyFile(kt::FixtureFile("runcontrol/demo.ui"), proj / "demo.ui");
+    kt::RunOptions o = kt::RunOptions::Args({proj / "demo.ui", "-n"});
+    if (c.pty) {
+      o.pty = true;
+      o.script = {{"Sketching? Yes | No | Cancel", c.keys}};
+    } else {
+      o.input = c.keys;
+    }
+    kt::RunResult r = kt::Run(p.exe(), o);
+    SCOPED_TRACE((c.pty ? "pty " : "pipe ") + c.keys);
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0) << r.text();
+    EXPECT_NE(r.text().find("Sketching? Yes | No | Cancel" + c.answer), std::string::npos) << r.text();
+    EXPECT_EQ(kt::Exists(proj / "demo.bas"), c.answer == " >> Yes\n");
+  }
+}
+
+TEST(RunControl, NoSketchingWithCapitalN) {
+  kt::ProgramCopy p;
+  kt::TempDir proj;
+  kt::CopyFile(kt::FixtureFile("runcontrol/demo.ui"), proj / "demo.ui");
+  kt::RunOptions o = kt::RunOptions::Args({proj / "demo.ui", "-n", "-N"});
+  o.closeInput = false; // a prompt would wait here: there must be none
+  o.timeoutMs = 10000;
+  kt::RunResult r = kt::Run(p.exe(), o);
+  EXPECT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.text().find("Sketching"), std::string::npos);
+  EXPECT_FALSE(kt::Exists(proj / "demo.bas"));
 }

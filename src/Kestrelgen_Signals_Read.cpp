@@ -1,0 +1,131 @@
+// Kestrelgen_Signals_Read.cpp: reading a signal definition file into a
+// SIGDATA catalogue. The readers pick three markers per definition out of the
+// byte stream (the heading 'The "name" signal', the word user_function after
+// the return type, the parenthesised parameter list) and ignore all other
+// text; line ends count as white space, so LF and CR LF files read the same.
+#include "Kestrelgen.h"
+
+namespace {
+
+// Reads on until the bytes just read equal marker; false at the end of the
+// file.
+bool SKIPTO(FILE *file, const std::string &marker) {
+  std::string window;
+  for (int c; (c = std::getc(file)) != EOF;) {
+    window += static_cast<char>(c);
+    if (window.size() > marker.size()) window.erase(0, 1);
+    if (window == marker) return true;
+  }
+  return false;
+}
+
+bool ISLETTERDIGIT(int c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+         c == '_';
+}
+
+bool ISSPACE(int c) { return c == ' ' || (c >= 9 && c <= 12); }
+
+} // namespace
+
+void SIGDATA::CHECKMINUS(std::string &text) {
+  for (char &c : text)
+    if (c == '-') c = '_';
+}
+
+std::string SIGDATA::READNAME(FILE *file) {
+  if (!SKIPTO(file, "The \"")) return "";
+  std::string name;
+  int c;
+  while ((c = std::getc(file)) != EOF && c != '"') name += static_cast<char>(c);
+  if (c == EOF) return "";
+  if (!SKIPTO(file, " signal")) return "";
+  CHECKMINUS(name);
+  return name;
+}
+
+std::string SIGDATA::READTYP(FILE *file) {
+  static const std::string marker = " user_function";
+  std::string type, suffix, window;
+  for (int c; (c = std::getc(file)) != EOF;) {
+    int cmp = c;
+    if (c >= 9 && c <= 12) {
+      cmp = ' ';
+    } else if (c == '*') {
+      suffix += " PTR";
+      cmp = ' ';
+    } else if (c == '-') {
+      type += '_';
+      cmp = '_';
+    } else if (ISLETTERDIGIT(c)) {
+      type += static_cast<char>(c);
+    }
+    window += static_cast<char>(cmp);
+    if (window.size() > marker.size()) window.erase(0, 1);
+    if (window == marker) {
+      type.erase(type.size() >= 13 ? type.size() - 13 : 0);
+      if (type == "void") return "";
+      CHECKMINUS(type);
+      return type + suffix;
+    }
+  }
+  return "";
+}
+
+std::string SIGDATA::READPAR(FILE *file) {
+  int c;
+  while ((c = std::getc(file)) != EOF && c != '(') {}
+  if (c == EOF) return "";
+  enum { START, INWORD, AFTERWORD } state = START;
+  std::string list, words, suffix;
+  while ((c = std::getc(file)) != EOF) {
+    if (ISSPACE(c)) {
+      if (state == INWORD) state = AFTERWORD;
+    } else if (c == '*') {
+      suffix += " PTR";
+      state = AFTERWORD;
+    } else if (ISLETTERDIGIT(c) || c == '-') {
+      if (state == AFTERWORD) words += ' ';
+      words += c == '-' ? '_' : static_cast<char>(c);
+      state = INWORD;
+    } else if (c == ',' || c == ')') {
+      size_t blank = words.rfind(' ');
+      if (blank != std::string::npos)
+        list += words.substr(0, blank) + suffix + '\t' + words.substr(blank + 1);
+      else
+        list += words + '\t' + "user_data";
+      if (c == ')') return list;
+      list += '\t';
+      words.clear();
+      suffix.clear();
+      state = START;
+    }
+  }
+  return "";
+}
+
+SIGDATA::SIGDATA(USERINT &owner, const std::string &filename) {
+  FILE *file = std::fopen(filename.c_str(), "rb");
+  if (owner.NO(file ? 0 : 1, filename) != 0) {
+    owner.FAILED = true;
+    return;
+  }
+  int32_t refused = 0;
+  for (;;) {
+    std::string name = READNAME(file);
+    if (name.empty()) break;
+    std::string type = READTYP(file);
+    std::string params = READPAR(file);
+    if (const char *msg = ADD(name, type + '\t' + params, 1)) {
+      owner.RAUS("\n");
+      owner.RAUSROT(msg);
+      owner.RAUS(" " + name);
+      ++refused;
+    }
+    if (std::feof(file)) break;
+  }
+  std::fclose(file);
+  if (refused) owner.RAUS("\n");
+  owner.RAUS(" >> " + std::to_string(AZ()) + " " + T("definitions found") + "!\n");
+  READCLASSES(CLASSFILE(filename));
+}

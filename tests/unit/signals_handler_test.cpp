@@ -1,0 +1,122 @@
+// Unit tests of the callback texts: SUB, FUNCTION and the standard parameter
+// list, as GENHANDLER writes them from the handler list and the catalogue.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Kestrelgen.h"
+
+namespace {
+
+class SignalsHandler : public ::testing::Test {
+protected:
+  SIGDATA sig;
+  int32_t clicked = 0, deleted = 0, text = 0, single = 0;
+  std::string oldmark;
+  SIGDATA *oldsig = nullptr;
+  std::unique_ptr<REPDATA> oldhandlers;
+
+  void SetUp() override {
+    clicked = GETINT4(Add("clicked", "\tGtkButton PTR\tbutton\tgpointer\tuser_data"));
+    deleted = GETINT4(Add("delete_event", "gboolean\tGtkWidget PTR\twidget\tGdkEvent PTR"
+                                          "\tevent\tgpointer\tuser_data"));
+    text = GETINT4(Add("get_text", "gchar PTR\tGtkThing PTR\tthing\tgpointer\tuser_data"));
+    single = GETINT4(Add("one", "\tGtkThing PTR\tthing"));
+    oldmark = ERRMARK;
+    ERRMARK = "#ERROR Kestrelgen: insert code!";
+    oldsig = APP.SIG;
+    APP.SIG = &sig;
+    oldhandlers = std::move(APP.PROJECT.HANDLERS);
+    APP.PROJECT.HANDLERS = std::make_unique<REPDATA>();
+  }
+  void TearDown() override {
+    ERRMARK = oldmark;
+    APP.SIG = oldsig;
+    APP.PROJECT.HANDLERS = std::move(oldhandlers);
+  }
+  std::string Add(const std::string &key, const std::string &value) {
+    sig.ADD(key, value, 1);
+    const std::string pos = sig.PO_(key, 1);
+    return pos.substr(pos.size() - 4);
+  }
+  void Handler(const std::string &name, int32_t ref) {
+    APP.PROJECT.HANDLERS->ADD(name, INT4(ref), 0);
+  }
+};
+
+const std::string kBody =
+    "\n"
+    "' place your source code here / eigenen Quelltext hier einfuegen\n"
+    "#ERROR Kestrelgen: insert code!\n"
+    "\n";
+
+TEST_F(SignalsHandler, StandardParameterList) {
+  const std::string want =
+      "SUB on_button1_clicked CDECL ALIAS \"on_button1_clicked\" ( _\n"
+      "  BYVAL widget AS GtkWidget PTR, _\n"
+      "  BYVAL user_data AS gpointer) EXPORT ' Standard-Parameterliste\n" +
+      kBody + "END SUB\n";
+  EXPECT_EQ(GENHANDLER(APP, "on_button1_clicked"), want); // not in the list
+  Handler("on_button1_clicked", 0);
+  EXPECT_EQ(GENHANDLER(APP, "on_button1_clicked"), want); // reference 0
+  APP.PROJECT.HANDLERS->ADD("on_empty", "", 0);
+  EXPECT_EQ(GENHANDLER(APP, "on_empty"),
+            "SUB on_empty CDECL ALIAS \"on_empty\" ( _\n"
+            "  BYVAL widget AS GtkWidget PTR, _\n"
+            "  BYVAL user_data AS gpointer) EXPORT ' Standard-Parameterliste\n" +
+                kBody + "END SUB\n");
+  // A reference that leads nowhere in the current catalogue counts as none.
+  Handler("on_far", 100000);
+  EXPECT_NE(GENHANDLER(APP, "on_far").find("' Standard-Parameterliste"), std::string::npos);
+  Handler("on_b_clicked", clicked);
+  APP.SIG = nullptr;
+  EXPECT_NE(GENHANDLER(APP, "on_b_clicked").find("' Standard-Parameterliste"),
+            std::string::npos);
+}
+
+TEST_F(SignalsHandler, SubFromItsDefinition) {
+  Handler("on_button1_clicked", clicked);
+  EXPECT_EQ(GENHANDLER(APP, "on_button1_clicked"),
+            "SUB on_button1_clicked CDECL ALIAS \"on_button1_clicked\" ( _\n"
+            "  BYVAL button AS GtkButton PTR, _\n"
+            "  BYVAL user_data AS gpointer) EXPORT\n" +
+                kBody + "END SUB\n");
+}
+
+TEST_F(SignalsHandler, FunctionsAndTheirReturnTypes) {
+  Handler("on_win_delete_event", deleted);
+  EXPECT_EQ(GENHANDLER(APP, "on_win_delete_event"),
+            "FUNCTION on_win_delete_event CDECL ALIAS \"on_win_delete_event\" ( _\n"
+            "  BYVAL widget AS GtkWidget PTR, _\n"
+            "  BYVAL event AS GdkEvent PTR, _\n"
+            "  BYVAL user_data AS gpointer) AS gboolean EXPORT\n" +
+                kBody +
+                "RETURN 0 ' your value here!\n"
+                "\n"
+                "END FUNCTION\n");
+  Handler("on_text", text);
+  EXPECT_EQ(GENHANDLER(APP, "on_text"),
+            "FUNCTION on_text CDECL ALIAS \"on_text\" ( _\n"
+            "  BYVAL thing AS GtkThing PTR, _\n"
+            "  BYVAL user_data AS gpointer) AS gchar PTR EXPORT\n" +
+                kBody + "RETURN 0 ' your value here!\n\nEND FUNCTION\n");
+}
+
+TEST_F(SignalsHandler, NamesWithMinusAndASingleParameter) {
+  Handler("on-b-x", single);
+  EXPECT_EQ(GENHANDLER(APP, "on-b-x"),
+            "SUB on_b_x CDECL ALIAS \"on_b_x\" ( _\n"
+            "  BYVAL thing AS GtkThing PTR) EXPORT\n" +
+                kBody + "END SUB\n");
+}
+
+TEST(SignalsParList, Pairs) {
+  EXPECT_EQ(GENPARLIST("", ""), "( AS )");
+  EXPECT_EQ(GENPARLIST("A\ta", "_"), "(_a AS A)");
+  EXPECT_EQ(GENPARLIST("A PTR\ta\tgpointer\tuser_data", " BYVAL "),
+            "( BYVAL a AS A PTR, BYVAL user_data AS gpointer)");
+  EXPECT_EQ(GENPARLIST("A\ta\tB", "-"), "(-a AS A,- AS B)");
+}
+
+} // namespace
