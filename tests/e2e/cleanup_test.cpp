@@ -1,0 +1,181 @@
+// End-to-end tests of the clean-up: terminal runs with "-a" and "-A" on a
+// generated project whose GUI-XML file lost handlers, answers through the
+// pseudo-terminal and through a pipe; stale callback files, live ones and
+// hand-written modules side by side.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "testsupport.h"
+
+namespace {
+
+const char *const STALE[] = {"on_cancel_clicked.bas", "on_help_clicked.bas", "on_ok_clicked.bas"};
+
+// A project generated from demo.ui (four handlers); then demo.ui is replaced
+// by a version that names only on_main_destroy and on_OK_clicked, so three
+// callback files are stale. A hand-written module lies beside them.
+class CleanupRun : public ::testing::Test {
+protected:
+  kt::ProgramCopy prog;
+  kt::TempDir proj;
+
+  std::string Folder(bool kelto) const { return kelto ? proj / "kelto" : proj.path(); }
+
+  void Generate(bool kelto = false) {
+    kt::CopyFile(kt::FixtureFile("cleanup/demo.ui"), proj / "demo.ui");
+    kt::RunResult r = Run({"demo.ui", kelto ? "-t" : "-T"});
+    ASSERT_EQ(r.exitCode, 0) << r.text();
+    for (const char *f : STALE) ASSERT_TRUE(kt::Exists(Folder(kelto) + "/" + f)) << r.text();
+    kt::CopyFile(kt::FixtureFile("cleanup/demo_fewer.ui"), proj / "demo.ui");
+    kt::CopyFile(kt::FixtureFile("cleanup/tools.bas"), Folder(kelto) + "/tools.bas");
+  }
+
+  kt::RunResult Run(std::vector<std::string> args, const std::string &input = "") {
+    kt::RunOptions o = kt::RunOptions::Args(std::move(args), proj.path());
+    o.input = input;
+    return kt::Run(prog.exe(), o);
+  }
+
+  kt::RunResult RunPty(std::vector<std::string> args,
+                       std::vector<std::pair<std::string, std::string>> script) {
+    kt::RunOptions o = kt::RunOptions::Args(std::move(args), proj.path());
+    o.pty = true;
+    o.script = std::move(script);
+    return kt::Run(prog.exe(), o);
+  }
+
+  // The clean-up section of a run's text, from its heading on.
+  static std::string Section(const std::string &text) {
+    size_t at = text.find("\nClean up\n\n");
+    return at == std::string::npos ? "" : text.substr(at);
+  }
+
+  // The deprecated count of the analysis report.
+  static int Reported(const std::string &text) {
+    std::smatch m;
+    if (!std::regex_search(text, m, std::regex("  deprecated: ([0-9]+)"))) return -1;
+    return std::stoi(m[1]);
+  }
+
+  void ExpectLeft(bool kelto, bool cancel, bool help, bool ok) {
+    const std::string f = Folder(kelto) + "/";
+    EXPECT_EQ(kt::Exists(f + STALE[0]), cancel);
+    EXPECT_EQ(kt::Exists(f + STALE[1]), help);
+    EXPECT_EQ(kt::Exists(f + STALE[2]), ok);
+    for (const char *kept : {"tools.bas", "on_main_destroy.bas", "demo_kelto.bas"})
+      EXPECT_TRUE(kt::Exists(f + kept)) << kept;
+    EXPECT_TRUE(kt::Exists(proj / "demo.bas"));
+  }
+};
+
+const std::string MARKED = "Marking: on_cancel_clicked.bas\non_help_clicked.bas\non_ok_clicked.bas\n"
+                           "there are 3 files deprecated!To do? Delete All | Delete Single | No deleting";
+
+} // namespace
+
+TEST_F(CleanupRun, AnswersThroughThePseudoTerminal) {
+  Generate();
+  kt::RunResult r = RunPty({"demo.ui", "-N", "-a"},
+                           {{"No deleting", "s"}, {"| Cancel", "y"}, {"| Cancel", "n"}, {"| Cancel", "Y"}});
+  ASSERT_EQ(r.exitCode, 0) << r.text();
+  const std::string out = Section(r.text());
+  EXPECT_EQ(out.rfind("\nClean up\n\n" + MARKED + " >> Delete single\n"
+                      "on_cancel_clicked.bas delete? Yes | No | Cancel >> Yes >> Deleted!\n"
+                      "on_help_clicked.bas delete? Yes | No | Cancel >> No\n"
+                      "on_ok_clicked.bas delete? Yes | No | Cancel >> Yes >> Deleted!\n",
+                      0),
+            0u)
+      << out;
+  EXPECT_EQ(Reported(r.text()), 3) << r.text();
+  ExpectLeft(false, false, true, false);
+}
+
+TEST_F(CleanupRun, AnswersThroughAPipe) {
+  Generate();
+  kt::RunResult r = Run({"demo.ui", "-N", "-a"}, "a");
+  ASSERT_EQ(r.exitCode, 0) << r.text();
+  EXPECT_NE(Section(r.text()).find(MARKED + " >> Delete all\non_cancel_clicked.bas >> Deleted!\n"
+                                   "on_help_clicked.bas >> Deleted!\non_ok_clicked.bas >> Deleted!\n"),
+            std::string::npos)
+      << r.text();
+  ExpectLeft(false, false, false, false);
+  // Nothing left: the next clean-up reports 0 and asks nothing.
+  r = Run({"demo.ui", "-N", "-a"}, "a");
+  EXPECT_EQ(Reported(r.text()), 0);
+  EXPECT_NE(r.text().find("\nClean up\n\nMarking: there are 0 files deprecated!\n"), std::string::npos)
+      << r.text();
+}
+
+TEST_F(CleanupRun, CancelInTheMiddleLeavesTheRest) {
+  Generate();
+  kt::RunResult r = Run({"demo.ui", "-N", "-a"}, "syc");
+  ASSERT_EQ(r.exitCode, 0) << r.text();
+  const std::string out = Section(r.text());
+  EXPECT_NE(out.find("on_help_clicked.bas delete? Yes | No | Cancel >> Cancel\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("on_ok_clicked.bas delete?"), std::string::npos) << out;
+  ExpectLeft(false, false, true, true);
+  // The input ending at the "To do" prompt deletes nothing either.
+  r = Run({"demo.ui", "-N", "-a"});
+  EXPECT_NE(Section(r.text()).find(" >> No deleting\n"), std::string::npos) << r.text();
+  ExpectLeft(false, false, true, true);
+}
+
+TEST_F(CleanupRun, WithoutConfirmationStillAsksWhatToDo) {
+  Generate(true);
+  kt::RunResult r = Run({"demo.ui", "-N", "-A", "-t"}, "s");
+  ASSERT_EQ(r.exitCode, 0) << r.text();
+  const std::string out = Section(r.text());
+  EXPECT_NE(out.find(MARKED + " >> Delete single\non_cancel_clicked.bas >> Deleted!\n"), std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("delete?"), std::string::npos) << out;
+  EXPECT_EQ(Reported(r.text()), 3) << r.text();
+  ExpectLeft(true, false, false, false);
+}
+
+TEST_F(CleanupRun, OneFileIsAskedWithDashAAndDeletedWithDashCapitalA) {
+  Generate();
+  for (const char *f : {STALE[0], STALE[1]}) ASSERT_EQ(unlink((proj / f).c_str()), 0);
+  // Both options: "-a" asks first (No), then "-A" deletes it at once.
+  kt::RunResult r = Run({"demo.ui", "-N", "-a", "-A"}, "n");
+  ASSERT_EQ(r.exitCode, 0) << r.text();
+  const std::string one = "Marking: on_ok_clicked.bas\nthere is 1 file deprecated:\n";
+  const std::string out = Section(r.text());
+  EXPECT_EQ(out.rfind("\nClean up\n\n" + one + "on_ok_clicked.bas delete? Yes | No | Cancel >> No\n"
+                      "\nClean up\n\n" + one + "on_ok_clicked.bas >> Deleted!\n",
+                      0),
+            0u)
+      << out;
+  ExpectLeft(false, false, false, false);
+}
+
+// The generation run writes the new handler's file; the report and the
+// clean-up agree about what is stale, also when the program is started in
+// another folder that holds callback files of its own.
+TEST_F(CleanupRun, ProjectFolderWhereverTheProgramStarts) {
+  Generate();
+  kt::TempDir elsewhere;
+  kt::CopyFile(proj / STALE[0], elsewhere / STALE[0]);
+  kt::RunOptions o = kt::RunOptions::Args({proj / "demo.ui", "-A"}, elsewhere.path());
+  o.input = "a";
+  kt::RunResult r = kt::Run(prog.exe(), o);
+  ASSERT_EQ(r.exitCode, 0) << r.text();
+  EXPECT_EQ(Reported(r.text()), 3) << r.text();
+  EXPECT_NE(Section(r.text()).find(MARKED), std::string::npos) << r.text();
+  EXPECT_TRUE(kt::Exists(proj / "on_OK_clicked.bas"));
+  ExpectLeft(false, false, false, false);
+  EXPECT_EQ(kt::ListDir(elsewhere.path()), std::vector<std::string>{STALE[0]});
+}
+
+TEST_F(CleanupRun, StaleHandWrittenLookalikesAreNeverOffered) {
+  Generate();
+  for (const char *f : STALE) ASSERT_EQ(unlink((proj / f).c_str()), 0);
+  // A module that only mentions the stamp, and one that begins with the
+  // project name, beside the hand-written tools.bas.
+  kt::WriteFile(proj / "notes.bas", "' notes\n' '< Signal handler generated by utility\n");
+  kt::WriteFile(proj / "demo_extra.bas", kt::ReadFile(proj / "on_main_destroy.bas"));
+  kt::RunResult r = Run({"demo.ui", "-N", "-A"}, "a");
+  EXPECT_EQ(Reported(r.text()), 0) << r.text();
+  EXPECT_NE(r.text().find("Marking: there are 0 files deprecated!"), std::string::npos) << r.text();
+  for (const char *f : {"notes.bas", "demo_extra.bas", "tools.bas"}) EXPECT_TRUE(kt::Exists(proj / f)) << f;
+}
