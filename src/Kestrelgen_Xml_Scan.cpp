@@ -115,8 +115,11 @@ std::string XMLDATA::FINDVAL(const std::string &line, const std::string &key) {
 
 void XMLDATA::READXML() {
   if (NAME.empty()) return;
-  if (XMLFILE.empty()) XMLFILE = NAME + EXT;
-  const std::string fname = XMLFILE;
+  // The file as it was named (MAIN.UI), unless NAME and EXT were changed.
+  const bool named = XMLFILE.size() == NAME.size() + EXT.size() &&
+                     XMLFILE.compare(0, NAME.size(), NAME) == 0 &&
+                     g_ascii_strcasecmp(XMLFILE.c_str() + NAME.size(), EXT.c_str()) == 0;
+  const std::string fname = named ? XMLFILE : NAME + EXT;
   std::string text;
   const bool red = READFILE(fname, text);
   if (UI->NO(red ? 0 : 1, fname) != 0) {
