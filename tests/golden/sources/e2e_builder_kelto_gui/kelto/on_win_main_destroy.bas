@@ -9,7 +9,7 @@
 '< Ereignis Unterprogramm/Funktion                        Quelltext einfuegen! >
 ' vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv
 SUB on_win_main_destroy CDECL ALIAS "on_win_main_destroy" ( _
-  BYVAL object AS GtkObject PTR, _
+  BYVAL object_ AS GtkObject PTR, _
   BYVAL user_data AS gpointer) EXPORT
 
 ' place your source code here / eigenen Quelltext hier einfuegen
