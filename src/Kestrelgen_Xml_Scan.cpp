@@ -113,13 +113,17 @@ std::string XMLDATA::FINDVAL(const std::string &line, const std::string &key) {
   return line.substr(start, q == std::string::npos ? std::string::npos : q - start);
 }
 
-void XMLDATA::READXML() {
-  if (NAME.empty()) return;
+std::string XMLDATA::XMLNAME() const {
   // The file as it was named (MAIN.UI), unless NAME and EXT were changed.
   const bool named = XMLFILE.size() == NAME.size() + EXT.size() &&
                      XMLFILE.compare(0, NAME.size(), NAME) == 0 &&
                      g_ascii_strcasecmp(XMLFILE.c_str() + NAME.size(), EXT.c_str()) == 0;
-  const std::string fname = named ? XMLFILE : NAME + EXT;
+  return named ? XMLFILE : NAME + EXT;
+}
+
+void XMLDATA::READXML() {
+  if (NAME.empty()) return;
+  const std::string fname = XMLNAME();
   std::string text;
   const bool red = READFILE(fname, text);
   if (UI->NO(red ? 0 : 1, fname) != 0) {

@@ -132,3 +132,20 @@ TEST(SourcesRun, UnwritableProjectFolderFails) {
 }
 
 } // namespace
+
+TEST(SourcesRun, FileNameInUpperCaseIsReadAndLoadedUnderItsOwnName) {
+  kt::ProgramCopy p;
+  kt::TempDir proj;
+  kt::CopyFile(kt::FixtureFile("sources/demo.ui"), proj / "DEMO.UI");
+  kt::RunResult r = kt::Run(p.exe(), kt::RunOptions::Args({proj / "DEMO.UI", "-g", "-T"}));
+  ASSERT_EQ(r.exitCode, 0) << r.text();
+  const std::string kelto = kt::ReadFile(proj / "DEMO_kelto.bas");
+  EXPECT_NE(kelto.find("#INCLUDE \"DEMO_gui.bas\""), std::string::npos) << kelto;
+  const std::string gui = kt::ReadFile(proj / "DEMO_gui.bas");
+  EXPECT_NE(gui.find("<interface>"), std::string::npos) << gui;
+
+  r = kt::Run(p.exe(), kt::RunOptions::Args({proj / "DEMO.UI", "-G", "-T"}));
+  ASSERT_EQ(r.exitCode, 0) << r.text();
+  EXPECT_NE(kt::ReadFile(proj / "DEMO_kelto.bas").find("gtk_builder_add_from_file(XML, \"DEMO.UI\""),
+            std::string::npos);
+}
