@@ -44,7 +44,7 @@ void GUICODE(const XMLDATA &project) {
   CODEBUF += "\n";
   CODEBUF += (p.TYPENAME.empty() ? "" : p.TYPENAME + ".") + "GUIstr =_\n";
 
-  const std::string source = (p.PATH.empty() ? "" : p.PATH + "/") + p.NAME + p.EXT;
+  const std::string source = (p.PATH.empty() ? "" : p.PATH + "/") + p.XMLNAME();
   std::string data;
   ui.RAUS(T("File") + " ");
   if (ui.NO(READFILE(source, data) ? 0 : 1, source) == 0) {

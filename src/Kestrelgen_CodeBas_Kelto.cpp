@@ -96,7 +96,7 @@ void CODINGBUILDER(const XMLDATA &project) {
     CODEBUF += "  IF 0 = gtk_builder_add_from_string(" + X(p) + ", SADD(" + S(p) +
                "), LEN(" + S(p) + "), @meld) THEN\n";
   } else {
-    CODEBUF += "  IF 0 = gtk_builder_add_from_file(" + X(p) + ", \"" + p.NAME + p.EXT +
+    CODEBUF += "  IF 0 = gtk_builder_add_from_file(" + X(p) + ", \"" + p.XMLNAME() +
                "\", @meld) THEN\n";
   }
   CODEBUF += "    WITH *meld\n";
@@ -142,7 +142,7 @@ void CODINGGLADE(const XMLDATA &project) {
     CODEBUF += X(p) + " = glade_xml_new_from_buffer(SADD(" + S(p) + "), LEN(" + S(p) +
                "), 0, 0)\n";
   } else {
-    CODEBUF += X(p) + " = glade_xml_new(\"" + p.NAME + p.EXT + "\", 0, 0)\n";
+    CODEBUF += X(p) + " = glade_xml_new(\"" + p.XMLNAME() + "\", 0, 0)\n";
   }
   CODEBUF += "\n";
   CODINGKELTOREF(p, "glade_xml_get_widget(");

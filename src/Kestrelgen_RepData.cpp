@@ -103,31 +103,35 @@ std::string REPDATA::REP(const std::string &key) const {
   return VALUEAT(INDEX, VALUES, digits, end);
 }
 
-std::string REPDATA::FIN(const int32_t &n) const {
-  const std::string want = INT4(n);
+// Hands each index record to f as (key begin, 0x02 position, closing 0x01
+// position); stops when f returns true.
+template <class F> static void WALK(const std::string &index, F f) {
   size_t p = 5;
-  while (p < INDEX.size()) {
-    size_t sep = INDEX.find('\x02', p);
+  while (p < index.size()) {
+    size_t sep = index.find('\x02', p);
     if (sep == std::string::npos) break;
-    size_t end = INDEX.find('\x01', sep);
-    if (end == std::string::npos) end = INDEX.size();
-    std::string value = VALUEAT(INDEX, VALUES, sep + 1, end);
-    if (value.size() >= 4 && value.compare(0, 4, want) == 0)
-      return INDEX.substr(p, sep - p);
+    size_t end = index.find('\x01', sep);
+    if (end == std::string::npos) end = index.size();
+    if (f(p, sep, end)) return;
     p = end + 1;
   }
-  return "";
+}
+
+std::string REPDATA::FIN(const int32_t &n) const {
+  const std::string want = INT4(n);
+  std::string key;
+  WALK(INDEX, [&](size_t p, size_t sep, size_t end) {
+    std::string value = VALUEAT(INDEX, VALUES, sep + 1, end);
+    if (value.size() < 4 || value.compare(0, 4, want) != 0) return false;
+    key = INDEX.substr(p, sep - p);
+    return true;
+  });
+  return key;
 }
 
 void REPDATA::FOREACH(const std::function<int32_t(std::string &)> &callback) const {
-  size_t p = 5;
-  while (p < INDEX.size()) {
-    size_t sep = INDEX.find('\x02', p);
-    if (sep == std::string::npos) break;
-    size_t end = INDEX.find('\x01', sep);
-    if (end == std::string::npos) end = INDEX.size();
+  WALK(INDEX, [&](size_t p, size_t sep, size_t) {
     std::string key = INDEX.substr(p, sep - p);
-    if (callback(key)) return;
-    p = end + 1;
-  }
+    return callback(key) != 0;
+  });
 }

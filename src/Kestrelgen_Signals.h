@@ -59,3 +59,7 @@ std::string FINDSIGNAL(const USERINT &ui, const std::string &cls,
                        const std::string &signal);
 std::string GENHANDLER(const USERINT &ui, const std::string &name);
 std::string GENPARLIST(const std::string &pairs, const std::string &prefix);
+// A reserved word of FreeBASIC (any case), and a parameter name made usable:
+// a reserved word gets an underscore appended.
+bool FBKEYWORD(const std::string &name);
+std::string FBPARNAME(const std::string &name);

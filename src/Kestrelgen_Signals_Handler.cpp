@@ -2,6 +2,7 @@
 // handler: a SUB or FUNCTION head with one BYVAL parameter per line, built
 // from the handler's signal definition (or the standard parameter list when
 // it has none), an empty body with the insert-code line, and its end.
+// Parameter names that are reserved words of FreeBASIC get an underscore.
 #include "Kestrelgen.h"
 
 std::string GENPARLIST(const std::string &pairs, const std::string &prefix) {
@@ -16,7 +17,7 @@ std::string GENPARLIST(const std::string &pairs, const std::string &prefix) {
   std::string list = "(";
   for (size_t i = 0; i < fields.size(); i += 2) {
     if (i) list += ",";
-    list += prefix + (i + 1 < fields.size() ? fields[i + 1] : "") + " AS " + fields[i];
+    list += prefix + (i + 1 < fields.size() ? FBPARNAME(fields[i + 1]) : "") + " AS " + fields[i];
   }
   return list + ")";
 }

@@ -112,6 +112,9 @@ public:
   void LOADLIZ();
   void GENBAS();
   void GENI18N();
+  // One xgettext run over the files of the current folder matching pattern:
+  // 0 when it succeeded (merge then becomes "--join-existing"), else its exit
+  // status, or -1 when xgettext could not be started.
   int32_t XGET(const std::vector<std::string> &args, const std::string &pattern,
                std::string &merge);
   void AUSMISTEN(int32_t noconfirm);

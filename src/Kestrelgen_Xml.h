@@ -55,6 +55,10 @@ public:
   // The GUI-XML file name as given, without its folder: NAME followed by the
   // extension in its own case (EXT is lower case), so that MAIN.UI is read.
   std::string XMLFILE;
+  // The GUI-XML file's own name: XMLFILE while NAME and EXT still name it,
+  // otherwise NAME + EXT. Read by the scan and the GUI module, and loaded by
+  // the generated program.
+  std::string XMLNAME() const;
   std::string MAINWINDOWID;
   std::string WIDGETIDS;
 

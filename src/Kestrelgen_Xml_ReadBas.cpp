@@ -11,20 +11,6 @@ const std::string HEADEND = "' " + std::string(77, 'v');
 const std::string INCLUDELINE = "    #INCLUDE \"";  // 14 characters
 const std::string RELEASELINE = "    g_object_unref("; // 19 characters
 
-std::vector<std::string> LINES(const std::string &text) {
-  std::vector<std::string> lines;
-  size_t p = 0;
-  while (p < text.size()) {
-    size_t e = text.find('\n', p);
-    if (e == std::string::npos) e = text.size();
-    std::string l = text.substr(p, e - p);
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    lines.push_back(l);
-    p = e + 1;
-  }
-  return lines;
-}
-
 bool STARTSWITH(const std::string &s, const std::string &head) {
   return s.compare(0, head.size(), head) == 0;
 }
@@ -64,7 +50,7 @@ void XMLDATA::READBAS() {
     FLAGS &= ~MAIN_FOUND;
     return;
   }
-  const std::vector<std::string> lines = LINES(text);
+  const std::vector<std::string> lines = TEXTLINES(text);
   size_t i = 0;
   std::string head;
   for (; i < lines.size() && lines[i] != HEADEND; ++i) head += lines[i] + "\n";

@@ -91,8 +91,11 @@ bool SCANXML(const std::string &text, const std::string &ext, XMLSCAN &scan,
   GMarkupParseContext *ctx =
       g_markup_parse_context_new(&parser, static_cast<GMarkupParseFlags>(0), &p, nullptr);
   GError *err = nullptr;
-  bool ok = g_markup_parse_context_parse(ctx, text.data(), static_cast<gssize>(text.size()),
-                                         &err) &&
+  // A byte-order mark may begin a well-formed file; the markup parser
+  // would take it for text before the root element.
+  const size_t bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  bool ok = g_markup_parse_context_parse(ctx, text.data() + bom,
+                                         static_cast<gssize>(text.size() - bom), &err) &&
             g_markup_parse_context_end_parse(ctx, &err);
   g_markup_parse_context_free(ctx);
   if (!ok) {
@@ -110,10 +113,17 @@ std::string XMLDATA::FINDVAL(const std::string &line, const std::string &key) {
   return line.substr(start, q == std::string::npos ? std::string::npos : q - start);
 }
 
+std::string XMLDATA::XMLNAME() const {
+  // The file as it was named (MAIN.UI), unless NAME and EXT were changed.
+  const bool named = XMLFILE.size() == NAME.size() + EXT.size() &&
+                     XMLFILE.compare(0, NAME.size(), NAME) == 0 &&
+                     g_ascii_strcasecmp(XMLFILE.c_str() + NAME.size(), EXT.c_str()) == 0;
+  return named ? XMLFILE : NAME + EXT;
+}
+
 void XMLDATA::READXML() {
   if (NAME.empty()) return;
-  if (XMLFILE.empty()) XMLFILE = NAME + EXT;
-  const std::string fname = XMLFILE;
+  const std::string fname = XMLNAME();
   std::string text;
   const bool red = READFILE(fname, text);
   if (UI->NO(red ? 0 : 1, fname) != 0) {

@@ -211,6 +211,30 @@ TEST_P(SignalsRuntime, CatalogueHoldsEverySignalOfTheManualsIndex) {
   }
 }
 
+// The other way round: each definition names a signal that its class has at
+// run time (a class taken from the wrong place would not), unless the
+// library does not register the class at all.
+TEST_P(SignalsRuntime, EveryDefinitionExistsAtRunTime) {
+  const int v = GetParam();
+  const RUNTIME &rt = RT(v);
+  auto sig = ReadCatalogue(v);
+  std::set<std::string> unregistered;
+  sig->FOREACH([&](std::string &key) {
+    for (const auto &[cls, def] : Definitions(*sig, key)) {
+      auto it = rt.find(cls);
+      if (it == rt.end()) {
+        unregistered.insert(cls + "::" + dashes(key));
+        continue;
+      }
+      EXPECT_TRUE(it->second.sigs.count(dashes(key))) << "GTK " << v << ": " << cls << "::" << key;
+    }
+    return 0;
+  });
+  std::printf("GTK %d: definitions of classes the library does not register (%zu):\n", v,
+              unregistered.size());
+  for (const std::string &u : unregistered) std::printf("  %s\n", u.c_str());
+}
+
 TEST_P(SignalsRuntime, ClassFileMatchesTheTypeSystem) {
   const int v = GetParam();
   const RUNTIME &rt = RT(v);

@@ -27,7 +27,6 @@ std::string Year() {
   return std::to_string(1900 + tm.tm_year);
 }
 
-bool VersionsReady() { return XMLDATA::GTKVERS("2.16") == 0x02100000u; }
 
 // The generated files below dir (relative names, sorted), inputs left out.
 std::vector<std::string> Generated(const std::string &dir, const std::string &input) {
@@ -56,13 +55,12 @@ std::string Masked(std::string text, const std::string &dir) {
   return text;
 }
 
-// A callback file: the part before the callback text is compared with the
-// golden file; the callback text is the signal catalogue's (GENHANDLER).
-std::string WithoutCallbackText(const std::string &text, const std::string &handler) {
+// A callback file ends with the callback text of the signal catalogue.
+void ExpectCallbackText(const std::string &text, const std::string &handler) {
   const std::string routine = GENHANDLER(APP, handler);
-  EXPECT_GE(text.size(), routine.size());
+  EXPECT_NE(routine, "");
+  ASSERT_GE(text.size(), routine.size());
   EXPECT_EQ(text.substr(text.size() - routine.size()), routine) << handler;
-  return text.substr(0, text.size() - routine.size());
 }
 
 struct Snapshot {
@@ -77,7 +75,6 @@ struct Snapshot {
 };
 
 void RunCase(const Case &c) {
-  if (!VersionsReady()) GTEST_SKIP() << "GTK version helpers not built yet";
   cbt::Env env;
   cbt::LoadLicences();
   kt::TempDir dir;
@@ -104,10 +101,10 @@ void RunCase(const Case &c) {
   std::vector<std::string> handlers;
   p.HANDLERS->FOREACH([&](std::string &h) { return handlers.push_back(h), 0; });
   for (const std::string &f : files) {
-    std::string text = kt::ReadFile(dir / f);
+    const std::string text = kt::ReadFile(dir / f);
     const std::string base = f.substr(f.rfind('/') + 1);
     for (const std::string &h : handlers)
-      if (base == h + ".bas") text = WithoutCallbackText(text, h);
+      if (base == h + ".bas") ExpectCallbackText(text, h);
     kt::ExpectGolden(Masked(text, dir.path()), golden + f);
   }
 

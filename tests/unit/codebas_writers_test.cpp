@@ -17,9 +17,6 @@ bool HasLine(const std::string &text, const std::string &line) {
   return false;
 }
 
-// The GTK version helpers come with the load sequence; rows that depend on
-// them are checked once they are there.
-bool VersionsReady() { return XMLDATA::GTKVERS("2.16") == 0x02100000u; }
 
 // Undo CODINGGUI: join the pieces of the literal and halve the quotes.
 std::string Unsplit(const std::string &coded) {
@@ -275,7 +272,6 @@ TEST(CodeBasMain, RowsByLoaderSchemeAndOptions) {
 }
 
 TEST(CodeBasMain, RowsByGtkVersion) {
-  if (!VersionsReady()) GTEST_SKIP() << "GTK version helpers not built yet";
   struct Case {
     std::string version;
     bool old, gtk3;

@@ -73,6 +73,11 @@ protected:
     kt::WriteFile(tmp / (sub + "on_window1_destroy.bas"), "SUB on_window1_destroy\n");
     kt::WriteFile(tmp / "demo.ui", "<interface/>\n");
     if (header) kt::WriteFile(tmp / "demo.bi", "' header\n");
+    WriteProjectFiles(kelto, switches);
+  }
+
+  // The project-file run on the project folder, then the compiler stand-in.
+  void WriteProjectFiles(bool kelto, uint32_t switches) {
     if (switches & RC) kt::WriteFile(tmp / "demo.ico", "icon");
     p.FLAGS = XML_VALID | GUI_IN_CODE | (kelto ? uint32_t(KELTO_FOLDER) : 0u);
     APP.UIFLAGS = TERMINAL | switches;
@@ -120,7 +125,7 @@ protected:
     r = Make({"install", "DESTDIR=" + dest});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(kt::Exists(dest + "/usr/local/bin/demo"));
-    EXPECT_EQ(kt::ReadFile(dest + "/usr/local/share/demo/demo.ui"), "<interface/>\n");
+    EXPECT_EQ(kt::ReadFile(dest + "/usr/local/share/demo/demo.ui"), File("demo.ui"));
     r = Make({"uninstall", "DESTDIR=" + dest});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_FALSE(kt::Exists(dest + "/usr/local/bin/demo"));
@@ -191,4 +196,26 @@ TEST_F(MakeRun, EveryTargetWorksWithKeltoFolderAndNoHeader) {
   const std::set<std::string> binary = {"demo-1.0/demo", "demo-1.0/demo.ui",
                                         "demo-1.0/makefile"};
   CheckAllTargets(sources, binary);
+}
+
+TEST_F(MakeRun, EveryTargetWorksOnAProjectSketchedByTheProgram) {
+  // The program itself sketches the project (callback files in the kelto
+  // folder, GUI carried in the code); every file it writes is needed.
+  kt::ProgramCopy program;
+  kt::CopyFile(kt::CorpusFile("pycode-browser__gui.ui"), tmp / "demo.ui");
+  auto r = kt::Run(program.exe(), kt::RunOptions::Args({"demo.ui", "-t", "-g"}, tmp.path()));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::set<std::string> sources;
+  for (const std::string &f : kt::ListDir(tmp.path()))
+    if (f != "kelto") sources.insert("demo-1.0/" + f);
+  for (const std::string &f : kt::ListDir(tmp / "kelto")) sources.insert("demo-1.0/kelto/" + f);
+  ASSERT_TRUE(sources.count("demo-1.0/demo.bas")) << r.output;
+  ASSERT_TRUE(sources.count("demo-1.0/kelto/demo_kelto.bas")) << r.output;
+  ASSERT_TRUE(sources.count("demo-1.0/kelto/demo_gui.bas")) << r.output;
+  ASSERT_TRUE(sources.count("demo-1.0/kelto/quit_clicked.bas")) << r.output;
+
+  WriteProjectFiles(/*kelto=*/true, MAKE | README);
+  sources.insert({"demo-1.0/makefile", "demo-1.0/readme.txt"});
+  CheckAllTargets(sources, {"demo-1.0/demo", "demo-1.0/demo.ui", "demo-1.0/makefile",
+                            "demo-1.0/readme.txt"});
 }

@@ -119,4 +119,13 @@ TEST(SignalsParList, Pairs) {
   EXPECT_EQ(GENPARLIST("A\ta\tB", "-"), "(-a AS A,- AS B)");
 }
 
+TEST(SignalsParList, ReservedWordsOfFreeBasicGetAnUnderscore) {
+  EXPECT_EQ(GENPARLIST("GtkWindow PTR\twindow\tguint\ttime\tgint\tWidth\tgpointer\tuser_data", " "),
+            "( window_ AS GtkWindow PTR, time_ AS guint, Width_ AS gint, user_data AS gpointer)");
+  for (const char *word : {"string", "type", "data", "end", "step", "select", "len", "object"})
+    EXPECT_TRUE(FBKEYWORD(word)) << word;
+  for (const char *word : {"widget", "event", "user_data", "button", "x", "window_"})
+    EXPECT_FALSE(FBKEYWORD(word)) << word;
+}
+
 } // namespace

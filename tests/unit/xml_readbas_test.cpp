@@ -165,3 +165,35 @@ TEST(XmlReadBas, MissingMainProgramClearsMainFoundOnly) {
   EXPECT_EQ(s.P().AUTH, "a");
   EXPECT_FALSE(s.ui.FAILED);
 }
+
+TEST(XmlReadBas, WhatTheMainProgramWriterWritesReadsBack) {
+  BasSession a;
+  XMLDATA &m = a.P();
+  m.AUTH = "Ann \"Q\" Example";
+  m.MAIL = "ann@example.org";
+  m.WEBS = "http://example.org/?a=\"b\"";
+  m.DESC = "Says \"\"hi\"\" twice";
+  m.VERS = "1.0\"";
+  m.YEAR = "2025";
+  m.LICE = "MIT";
+  m.TYPENAME = "GUI";
+  m.MAINWINDOW = "win";
+  m.FLAGS = I18N | KELTO_FOLDER;
+  CODEBUF.clear();
+  BASCODE(m);
+  a.Bas(CODEBUF);
+  CODEBUF.clear();
+
+  BasSession b;
+  if (chdir(a.dir.path().c_str()) != 0) FAIL();
+  b.P().READBAS();
+  EXPECT_EQ(b.P().AUTH, m.AUTH);
+  EXPECT_EQ(b.P().MAIL, m.MAIL);
+  EXPECT_EQ(b.P().WEBS, m.WEBS);
+  EXPECT_EQ(b.P().DESC, m.DESC);
+  EXPECT_EQ(b.P().VERS, m.VERS);
+  EXPECT_EQ(b.P().YEAR, m.YEAR);
+  EXPECT_EQ(b.P().LICE, m.LICE);
+  EXPECT_EQ(b.P().TYPENAME, "GUI");
+  EXPECT_EQ(b.P().FLAGS, MAIN_FOUND | I18N | KELTO_FOLDER);
+}

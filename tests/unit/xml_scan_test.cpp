@@ -250,6 +250,15 @@ TEST(XmlScan, MinifiedFileReadsLikeAnIndentedOne) {
   EXPECT_EQ(xt::Keys(*s.P().HANDLERS), "on_w_destroy");
 }
 
+TEST(XmlScan, ByteOrderMarkIsNoError) {
+  xt::LoadSession s;
+  s.Write("demo.ui", "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<interface>"
+                     "<object class=\"GtkWindow\" id=\"w\"/></interface>\n");
+  s.LoadFile("demo.ui");
+  EXPECT_TRUE(s.P().FLAGS & XML_VALID);
+  EXPECT_EQ(s.P().MAINWINDOW, "w");
+}
+
 TEST(XmlScan, EmptyInterfaceGivesZeroCounts) {
   xt::LoadSession s;
   s.Write("demo.ui", "<interface/>");
