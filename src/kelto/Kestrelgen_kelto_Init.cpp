@@ -27,10 +27,6 @@ void CONNECTACTIONS() {
     if (!closure || gtk_accel_group_from_accel_closure(closure)) continue; // done before
     gtk_action_set_accel_group(action, GTK_ACCEL_GROUP(group));
     gtk_action_connect_accelerator(action);
-    // The menu entries of the action now show its accelerator.
-    for (GSList *p = gtk_action_get_proxies(action); p; p = p->next)
-      if (GTK_IS_MENU_ITEM(p->data))
-        gtk_activatable_sync_action_properties(GTK_ACTIVATABLE(p->data), action);
   }
   g_list_free(actions);
 }
