@@ -2,6 +2,7 @@
 # built into kestrelgen_core as a GdkPixdata stream.
 add_executable(kestrelgen_icon_draw ${CMAKE_SOURCE_DIR}/src/kelto/icon/Kestrelgen_icon_draw.cpp)
 set(KELTO_ICON_CPP ${CMAKE_BINARY_DIR}/generated/Kestrelgen_kelto_icon.cpp)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/generated)
 add_custom_command(
   OUTPUT ${KELTO_ICON_CPP}
   COMMAND kestrelgen_icon_draw ${KELTO_ICON_CPP}
