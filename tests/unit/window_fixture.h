@@ -17,8 +17,17 @@
 
 namespace kw {
 
+// GTK on the test display. A busy display may refuse a connection now and
+// then: the opening is tried a few times before the test is skipped.
 inline bool Display() {
-  static const bool ok = gtk_init_check(nullptr, nullptr);
+  static const bool ok = [] {
+    if (!std::getenv("DISPLAY")) return false;
+    for (int i = 0; i < 10; ++i) {
+      if (gtk_init_check(nullptr, nullptr)) return true;
+      usleep(200000);
+    }
+    return false;
+  }();
   return ok;
 }
 
