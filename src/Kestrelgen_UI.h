@@ -100,13 +100,13 @@ public:
   void SET();
   void GET();
   void ENTRY_SET_TEXT(GObject *widget, const std::string &text);
+  void LABEL_SET_MARKUP(GObject *widget, const std::string &text);
   // The window's own operations, started by its handlers: choose and load a
   // GUI-XML file; save the parameters into the project folder (project set)
   // or beside the program; show the readme and the command-line help.
   void LOADDIALOG();
   void SAVEPARAMETERS(bool project);
   void SHOWHELP();
-  void LABEL_SET_MARKUP(GObject *widget, const std::string &text);
 
   // Runs.
   void LOADLIZ();
