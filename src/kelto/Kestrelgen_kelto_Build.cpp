@@ -75,5 +75,9 @@ bool BUILDGUI(GUIData &gui, std::string &error) {
     return false;
   }
   for (const LOOKUP &o : OBJECTS) gui.*(o.field) = gtk_builder_get_object(gui.XML, o.id);
+  // The builder maps the main window at once, since the definition marks it
+  // visible. It is shown only when a window run starts, once it holds the
+  // project's title and parameters; a terminal run never shows it.
+  if (gui.WinMain) gtk_widget_hide(GTK_WIDGET(gui.WinMain));
   return true;
 }

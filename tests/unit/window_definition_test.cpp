@@ -108,6 +108,10 @@ TEST_F(Definition, StartStateOfTheWidgets) {
   std::string error;
   GUIData fresh;
   ASSERT_TRUE(BUILDGUI(fresh, error)) << error;
+  // The definition marks the main window visible, but it is not on screen
+  // before a window run shows it (a terminal run never does).
+  EXPECT_NE(UI.find("<property name=\"visible\">True</property>"), std::string::npos);
+  EXPECT_FALSE(gtk_widget_get_mapped(GTK_WIDGET(fresh.WinMain)));
   for (GObject *o : {fresh.MnuSave, fresh.MnuMist, fresh.MnuPro, fresh.CheRc}) EXPECT_FALSE(Sensitive(o));
   for (GObject *o : {fresh.MnuBas, fresh.MnuI18N, fresh.TobBas, fresh.TobI18N, fresh.CheWin}) EXPECT_TRUE(Sensitive(o));
   EXPECT_FALSE(gtk_text_view_get_editable(GTK_TEXT_VIEW(fresh.TeVMessage)));
