@@ -35,8 +35,9 @@ void MAKECODE(const XMLDATA &project) {
   if (FILEEXISTS(fname)) return;
   const uint32_t sw = APP.UIFLAGS;
   const std::string &n = project.NAME;
-  // The data file is the project's GUI-XML file, $(MAIN) + its extension.
-  const std::string &datafile = project.EXT;
+  // The data file is the project's GUI-XML file, $(MAIN) + its extension as
+  // the file spells it (demo.UI), the name the generated program loads.
+  const std::string datafile = project.XMLNAME().substr(n.size());
 
   CODEBUF = "#\n";
   PROJLINE("# " + n + " - " + project.DESC);

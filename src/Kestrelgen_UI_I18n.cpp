@@ -4,6 +4,8 @@
 // and every later one merging into it.
 #include "Kestrelgen.h"
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -164,7 +166,9 @@ void USERINT::GENI18N() {
   }
   run(sources, "*.bi");
   run(sources, "*.bas");
-  run(JOIN({&output, &package, &gui}), "*" + P.EXT);
+  // The extension as the GUI-XML file spells it, so that MAIN.UI is matched.
+  const std::string ext = P.XMLNAME().substr(std::min(P.NAME.size(), P.XMLNAME().size()));
+  run(JOIN({&output, &package, &gui}), "*" + ext);
 
   if (incomplete || !FILEEXISTS(target)) FAILED = true;
 }

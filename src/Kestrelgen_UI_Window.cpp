@@ -56,15 +56,7 @@ void USERINT::SHOWHELP() {
     RAUS(":\n\n");
     // Line by line, each line ended by LF whatever its own line end was.
     std::string text;
-    size_t p = 0;
-    while (p < data.size()) {
-      size_t e = data.find('\n', p);
-      std::string line = data.substr(p, e == std::string::npos ? std::string::npos : e - p);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      text += line + "\n";
-      if (e == std::string::npos) break;
-      p = e + 1;
-    }
+    for (const std::string &line : TEXTLINES(data)) text += line + "\n";
     RAUS(text, 1);
   }
   RAUSBLAU(T("Command-line-help") + "\n\n");

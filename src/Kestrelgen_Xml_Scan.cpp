@@ -157,7 +157,7 @@ void XMLDATA::READXML() {
       if (it.HANDLER.empty() || it.HANDLER.compare(0, 4, "gtk_") == 0) continue;
       const char *e = HANDLERS->ADD(it.HANDLER, FINDSIGNAL(*UI, it.CLASS, it.NAME), 0);
       if (e) {
-        if (std::strcmp(e, REPDATA::ERR_DEFINED) != 0) UI->RAUSROT(std::string(e) + "\n");
+        if (std::strcmp(e, REPDATA::ERR_DEFINED) != 0) UI->RAUSROT(e);
         continue;
       }
       if (FILEEXISTS(cbfolder + it.HANDLER + ".bas")) ++existing;

@@ -3,6 +3,7 @@
 // GUI-XML file; GNU gettext's msgcat reads the template back.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -70,6 +71,15 @@ TEST_F(TemplateRun, HoldsTheTextsOfSourcesAndGuiXml) {
   const size_t gui = out.find("\nxgettext(*.bas) >> Done!\nxgettext(*.ui) >> ");
   ASSERT_NE(gui, std::string::npos) << out;
   EXPECT_NE(out.find("Done!\n", gui + 30), std::string::npos) << out;
+}
+
+TEST_F(TemplateRun, GuiXmlFileWithUpperCaseExtension) {
+  std::rename((proj / "demo.ui").c_str(), (proj / "demo.UI").c_str());
+  kt::RunResult r = Run({"demo.UI", "-x"});
+  ASSERT_EQ(r.exitCode, 0) << r.text();
+  EXPECT_NE(r.text().find("\nxgettext(*.UI) >> "), std::string::npos) << r.text();
+  const std::string pot = Template();
+  for (const char *id : GUITEXTS) EXPECT_TRUE(Holds(pot, id)) << id << "\n" << pot;
 }
 
 TEST_F(TemplateRun, SecondRunReplacesTheTemplate) {

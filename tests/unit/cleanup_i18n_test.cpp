@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 
 #include "cleanup_fixture.h"
 
@@ -180,6 +181,68 @@ TEST_F(Template, MissingXgettextIsReportedAndFails) {
         << log;
   EXPECT_FALSE(kt::Exists(dir / "demo.pot"));
   EXPECT_TRUE(APP.FAILED);
+}
+
+// The argument vectors, watched through a stand-in xgettext on PATH that
+// writes down each run (folder, then one argument a line), fails for a file
+// that is missing and otherwise leaves an empty template.
+TEST_F(Template, ArgumentGroupsAndMergeFlagPerRun) {
+  kt::TempDir bin;
+  kt::WriteFile(bin / "xgettext",
+                "#!/bin/sh\n"
+                "{ echo \"@ $(pwd -P)\"; for a in \"$@\"; do echo \"$a\"; done; } >> \"" +
+                    bin / "runs" + "\"\n"
+                "out=\n"
+                "for a in \"$@\"; do\n"
+                "  case \"$a\" in --output=*) out=${a#--output=};; -*) ;; *) [ -f \"$a\" ] || exit 1;; esac\n"
+                "done\n"
+                ": > \"$out\"\n");
+  ASSERT_EQ(chmod((bin / "xgettext").c_str(), 0755), 0);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (bin.path() + ":" + path).c_str(), 1);
+  char *real = realpath(dir.path().c_str(), nullptr);
+  const std::string here = real ? real : dir.path();
+  std::free(real);
+
+  const std::string sources =
+      "--output=demo.pot\n--no-wrap\n--from-code=utf-8\n--keyword=\n--keyword=__\n"
+      "--keyword=gettext\n--keyword=dgettext:2\n--keyword=dcgettext:2\n--keyword=ngettext:1,2\n"
+      "--keyword=dngettext:2,3\n--keyword=dcngettext:2,3\n--keyword=gettext_noop\n"
+      "--keyword=pgettext:1c,2\n--keyword=dpgettext:2c,3\n--keyword=dcpgettext:2c,3\n"
+      "--keyword=npgettext:1c,2,3\n--keyword=dnpgettext:2c,3,4\n--keyword=dcnpgettext:2c,3,4\n"
+      "--language=awk\n";
+  const std::string gui = "--output=demo.pot\n--no-wrap\n--from-code=utf-8\n--package-name=demo\n"
+                          "--package-version=1.2\n--msgid-bugs-address=jo@example.org\n"
+                          "--copyright-holder=Jo \"Q\" O'Neil\n--language=Glade\n";
+  APP.PROJECT.AUTH = "Jo \"Q\" O'Neil";
+
+  // No header: that run fails and leaves the merge flag for the next one.
+  APP.GENI18N();
+  EXPECT_EQ(kt::ReadFile(bin / "runs"),
+            "@ " + here + "\n" + sources + "--force-po\n*.bi\n" +
+            "@ " + here + "\n" + sources + "--force-po\ndemo.bas\non_button1_clicked.bas\n" +
+            "@ " + here + "\n" + gui + "--join-existing\ndemo.ui\n");
+  // A terminal run adds nothing of its own to the failed run's line.
+  EXPECT_EQ(Log(), "\nGenerating .pot file for I18N\n\nFolder " + dir.path() +
+                       "\nxgettext(*.bi) >> xgettext(*.bas) >> Done!\nxgettext(*.ui) >> Done!\n");
+
+  // The kelto folder comes first and makes the template; the rest merge.
+  unlink((bin / "runs").c_str());
+  APP.PROJECT.FLAGS |= KELTO_FOLDER;
+  kt::MakeDirs(dir / "kelto");
+  ASSERT_EQ(rename((dir / "on_button1_clicked.bas").c_str(),
+                   (dir / "kelto/on_button1_clicked.bas").c_str()),
+            0);
+  APP.GENI18N();
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(kt::ReadFile(bin / "runs"),
+            "@ " + here + "/kelto\n" + sources + "--force-po\non_button1_clicked.bas\n" +
+            "@ " + here + "\n" + sources + "--join-existing\n*.bi\n" +
+            "@ " + here + "\n" + sources + "--join-existing\ndemo.bas\n" +
+            "@ " + here + "\n" + gui + "--join-existing\ndemo.ui\n");
+  EXPECT_TRUE(kt::Exists(dir / "demo.pot"));
+  EXPECT_FALSE(kt::Exists(dir / "kelto/demo.pot"));
+  EXPECT_FALSE(APP.FAILED) << Log();
 }
 
 // In a window run the result goes into the message view, followed by what

@@ -18,14 +18,14 @@ struct MakeCase {
   const char *golden;
   uint32_t flags;
   bool mailAndWeb, header, kelto;
-  const char *ext, *licence;
+  const char *ext, *xmlfile, *licence; // xmlfile: the GUI-XML file as named
 };
 
 const MakeCase MAKECASES[] = {
-    {"makefile_all", ALLSWITCHES, true, true, false, ".ui", "Test Licence 1.0"},
-    {"makefile_none", MAKE, false, false, true, ".glade", ""},
-    {"makefile_winrc", MAKE | WIN | RC, true, false, false, ".ui", ""},
-    {"makefile_rc_only", MAKE | RC | GEANY | JELLY, false, false, false, ".ui", ""},
+    {"makefile_all", ALLSWITCHES, true, true, false, ".ui", "demo.ui", "Test Licence 1.0"},
+    {"makefile_none", MAKE, false, false, true, ".glade", "demo.Glade", ""},
+    {"makefile_winrc", MAKE | WIN | RC, true, false, false, ".ui", "demo.ui", ""},
+    {"makefile_rc_only", MAKE | RC | GEANY | JELLY, false, false, false, ".ui", "", ""},
 };
 
 std::set<std::string> LINESET(const std::string &text) {
@@ -49,6 +49,7 @@ TEST_F(ProjFiles, MakefileMatchesGoldenText) {
     p.WEBS = c.mailAndWeb ? "https://example.org/demo" : "";
     p.FLAGS = XML_VALID | (c.kelto ? uint32_t(KELTO_FOLDER) : 0u);
     p.EXT = c.ext;
+    p.XMLFILE = c.xmlfile;
     p.LICE = c.licence;
     MAKECODE(p);
     kt::ExpectGolden(File("makefile"), std::string("projfiles/") + c.golden);

@@ -136,6 +136,22 @@ TEST(XmlScan, SignalRules) {
       << out;
 }
 
+TEST(XmlScan, HandlerWithASeparatorByteIsRefusedInRed) {
+  xt::LoadSession s(true);
+  s.Write("demo.ui", Builder("<object class=\"GtkWindow\" id=\"w\">\n"
+                             "  <signal name=\"destroy\" handler=\"on_\x01x\"/>\n"
+                             "  <signal name=\"show\" handler=\"on_&#2;y\"/>\n"
+                             "  <signal name=\"hide\" handler=\"on_w_hide\"/>\n"
+                             "</object>\n"));
+  const std::string out = s.LoadFile("demo.ui");
+  EXPECT_EQ(xt::Keys(*s.P().HANDLERS), "on_w_hide");
+  // The texts stand in red right after the file name; the report's " >> Red!"
+  // completes that line.
+  const std::string line = BLUE + "demo.ui" + RED + "undefined char (search)" + RED +
+                           "undefined char (search)" + PLAIN + " >> Red!\n";
+  EXPECT_NE(out.find(line), std::string::npos) << out;
+}
+
 TEST(XmlScan, SignalsBelongToTheEnclosingObject) {
   XMLSCAN scan;
   std::string error;
