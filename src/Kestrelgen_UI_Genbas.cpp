@@ -33,10 +33,11 @@ void USERINT::GENBAS() {
   if (UIFLAGS & WINDOW) GET();
   p.YEAR = THISYEAR();
 
-  // The main program lies in the project folder; an earlier run may have
-  // left the kelto folder current.
+  // The main program lies in the project folder. An earlier run may have
+  // left the kelto folder current, and in a window run the help and the
+  // saving of the defaults leave the program folder current.
   const std::string kelto = p.PATH.empty() ? "kelto" : p.PATH + "/kelto";
-  if (!p.PATH.empty() && SAMEFOLDER(".", kelto) && chdir(p.PATH.c_str()) != 0) {
+  if (!p.PATH.empty() && !SAMEFOLDER(".", p.PATH) && chdir(p.PATH.c_str()) != 0) {
     RAUS(T("Cannot open folder") + " ");
     RAUSROT(p.PATH + "\n");
     FAILED = true;

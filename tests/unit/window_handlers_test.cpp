@@ -1,6 +1,7 @@
-// Tests of the window's handlers: the file chooser of the load, the two save
-// entries, the help display, the about dialog and the size handler. Dialogs
-// are answered from a timeout, as a user would answer them.
+// Tests of the window's handlers: the file chooser of the load, the generate
+// entry, the two save entries, the help display, the about dialog and the
+// size handler. Dialogs are answered from a timeout, as a user would answer
+// them.
 #include "testsupport.h"
 #include "window_fixture.h"
 
@@ -103,6 +104,37 @@ TEST_F(Handlers, AcceptedFileIsLoadedAfterTheWindowWasRead) {
   EXPECT_EQ(APP.PROJECT.NAME, "demo");
   EXPECT_EQ(APP.PROJECT.EXT, ".ui");
   EXPECT_NE(ViewText().find("Load / analyse"), std::string::npos) << ViewText();
+}
+
+TEST_F(Handlers, GenerateReadsTheWindowAndKeepsOneMainProgram) {
+  kt::TempDir project;
+  kt::WriteFile(project / "demo.ui", "<interface>\n  <object class=\"GtkWindow\" id=\"win\">\n"
+                                     "    <signal name=\"destroy\" handler=\"on_win_destroy\"/>\n"
+                                     "  </object>\n</interface>\n");
+  Load(project / "demo.ui");
+  ASSERT_TRUE(APP.PROJECT.FLAGS & XML_VALID) << ViewText();
+  // Changed in the window after the load: the run takes them first.
+  gtk_entry_set_text(GTK_ENTRY(GUI.EntTyNa), "gui");
+  gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(GUI.CheKelto), TRUE);
+  for (int run = 0; run < 2; ++run) {
+    // The help leaves the program folder current; the sources still go into
+    // the project.
+    on_MnuHelp_activate(GTK_MENU_ITEM(kw::Obj("GtkImageMenuItem8")), nullptr);
+    on_ActGenerate_activate(GTK_ACTION(kw::Obj("action2")), nullptr);
+    EXPECT_EQ(ViewText().rfind("Sketching bas files\n\n", 0), 0u) << ViewText();
+    EXPECT_EQ(Cwd(), project / "kelto");
+  }
+  EXPECT_EQ(APP.PROJECT.TYPENAME, "gui");
+  EXPECT_TRUE(kt::Exists(project / "demo.bas"));
+  EXPECT_FALSE(kt::Exists(project / "kelto/demo.bas"));
+  EXPECT_FALSE(kt::Exists(progdir_ / "demo.bas"));
+  EXPECT_TRUE(kt::Exists(project / "kelto/on_win_destroy.bas"));
+  const std::string kelto = kt::ReadFile(project / "kelto/demo_kelto.bas");
+  EXPECT_NE(kelto.find("\nWITH gui\n  .win = gtk_builder_get_object(.XML, \"win\")\nEND WITH\n"),
+            std::string::npos) << kelto;
+  // The second run wrote the declarations module and nothing else.
+  EXPECT_EQ(ViewText(), "Sketching bas files\n\nFolder " + (project / "kelto") +
+                            "\nFile demo_kelto.bas >> Written!\nDone!\n");
 }
 
 TEST_F(Handlers, SaveEntriesEnterTheirFolders) {
