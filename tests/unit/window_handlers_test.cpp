@@ -34,6 +34,7 @@ protected:
   // with a file to accept, or cancelled when file is empty.
   Chooser Load(const std::string &file) {
     Chooser c;
+    int waits = 0;
     kw::DialogAnswer answer(GTK_TYPE_FILE_CHOOSER_DIALOG, [&](GtkWidget *dlg) {
       GtkFileChooser *fc = GTK_FILE_CHOOSER(dlg);
       c = Chooser{};
@@ -42,6 +43,9 @@ protected:
       gchar *folder = gtk_file_chooser_get_current_folder(fc);
       c.folder = folder ? folder : "";
       g_free(folder);
+      // The chooser takes up its folder in the background: on a busy machine
+      // it may not know it yet. The dialog stays open and is asked again.
+      if (c.folder.empty() && ++waits < 100) return;
       GSList *filters = gtk_file_chooser_list_filters(fc);
       for (GSList *f = filters; f; f = f->next) c.filters.push_back(gtk_file_filter_get_name(GTK_FILE_FILTER(f->data)));
       g_slist_free(filters);
