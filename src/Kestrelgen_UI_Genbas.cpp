@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -32,6 +33,16 @@ void USERINT::GENBAS() {
   RAUSCLR(T("Sketching bas files") + "\n\n");
   if (UIFLAGS & WINDOW) GET();
   p.YEAR = THISYEAR();
+
+  // The file names stand in string literals of the generated code.
+  const std::string file = p.XMLNAME();
+  if (std::any_of(file.begin(), file.end(), [](char c) {
+        return c == '"' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+      })) {
+    RAUSROT(T("This file name cannot be used in FreeBASIC code") + ": " + SHOWNAME(file) + "\n");
+    FAILED = true;
+    return;
+  }
 
   // The main program lies in the project folder. An earlier run may have
   // left the kelto folder current, and in a window run the help and the

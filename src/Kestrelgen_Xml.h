@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "Kestrelgen_RepData.h"
@@ -61,6 +62,16 @@ public:
   std::string XMLNAME() const;
   std::string MAINWINDOWID;
   std::string WIDGETIDS;
+  // The GUI-XML's own gtk+ requirement ("" when it states none).
+  std::string REQUIRES;
+  // Ids of the GUI-XML that name no variable of the generated program (see
+  // FBNAME), in file order; and the callback names that get no callback
+  // file: those CHECKHANDLERNAME refuses, keywords, and names equal to an
+  // earlier one but for case (REFUSEDCLASHES holds the last two kinds, in
+  // file order, for the report).
+  std::vector<std::string> REFUSEDIDS;
+  std::vector<std::string> REFUSEDCLASHES;
+  std::unordered_set<std::string> REFUSEDHANDLERS;
 
   XMLDATA();
   ~XMLDATA();
@@ -92,6 +103,10 @@ public:
   // Make SIG of UI the GTK 2 or GTK 3 catalogue: by the higher of GTKVERSION
   // and the file's gtk+ requirement (when required), GTK 2 with neither.
   void CHOOSECATALOGUE(bool required, const std::string &version);
+  // The GTK version the generated program is written for: the higher of
+  // GTKVERSION and the GUI-XML's requirement ("" when both are empty).
+  // Includes, catalogue and version check all follow it.
+  std::string EFFECTIVEGTK() const;
 
   // GUI-XML scan and report.
   void READXML();
@@ -104,6 +119,9 @@ public:
 
   // Callback names.
   void CHECKHANDLERNAME(std::string &text, int32_t mode);
+  bool HANDLERREFUSED(const std::string &handler) const {
+    return REFUSEDHANDLERS.count(handler) != 0;
+  }
 
   // Deprecated callback files. DEPRECATEDFILE tells whether the file of that
   // name in folder is one: a generated callback file (its second line is the
@@ -116,6 +134,19 @@ private:
   void RESETSCAN();
   void REPORT(int32_t existing, bool mainfound);
 };
+
+// The FreeBASIC name of a GUI-XML id: every printable ASCII byte that an
+// identifier cannot hold becomes "_", a leading digit gets a "_" before it
+// and a keyword one after it (error dialog -> error_dialog, 2nd -> _2nd,
+// window -> window_). False for an id that cannot be made a name: one with a
+// double quote, a control byte or a byte above 0x7F, or one of underscores
+// only.
+bool FBNAME(const std::string &id, std::string &name);
+// A name as FreeBASIC compares names: in lower case.
+std::string FBLOWER(const std::string &name);
+// A text from the GUI-XML made safe to show on one line: control bytes as
+// \xNN.
+std::string SHOWNAME(const std::string &text);
 
 // Delete a file; true only when it was deleted and is really gone.
 bool KILLFILE(const std::string &name);

@@ -13,6 +13,10 @@ void XMLDATA::RESETSCAN() {
   MAINWINDOWID.clear();
   WIDGETS = INT4(0) + '\x01';
   WIDGETIDS = INT4(0) + '\x01';
+  REQUIRES.clear();
+  REFUSEDIDS.clear();
+  REFUSEDCLASHES.clear();
+  REFUSEDHANDLERS.clear();
   HANDLERS = std::make_unique<REPDATA>();
 }
 

@@ -35,12 +35,30 @@ void XMLDATA::REPORT(int32_t existing, bool mainfound) {
   UI->RAUS(T("nam. Widgets") + ": " +
            std::to_string(IDCOUNT(WIDGETS) + (mainfound ? 1 : 0)) + "\n");
   UI->RAUS(T("Callbacks   ") + ": " + std::to_string(callbacks) + "\n");
-  if (!CODEBUF.empty()) {
+  // Names the generated program cannot use: callback names (those with
+  // bytes fbc refuses, shown with the bytes in red, then keywords and names
+  // equal to an earlier one but for case) and ids.
+  if (!CODEBUF.empty() || !REFUSEDCLASHES.empty()) {
     UI->RAUSROT("\n" + T("This handler names cannot be used in fbc / gas") + ":");
     std::string refused = CODEBUF;
-    CHECKHANDLERNAME(refused, 0);
-    UI->RAUSROT(T("Rename properly before further operation!") + "\n\n");
+    if (!refused.empty()) CHECKHANDLERNAME(refused, 0);
+    else UI->RAUS("\n");
+    for (const std::string &name : REFUSEDCLASHES) {
+      UI->RAUS("  ");
+      UI->RAUSROT(SHOWNAME(name));
+      UI->RAUS("\n");
+    }
   }
+  if (!REFUSEDIDS.empty()) {
+    UI->RAUSROT("\n" + T("This ids cannot be declared in FreeBASIC code") + ":\n");
+    for (const std::string &id : REFUSEDIDS) {
+      UI->RAUS("  ");
+      UI->RAUSROT(SHOWNAME(id));
+      UI->RAUS("\n");
+    }
+  }
+  if (!CODEBUF.empty() || !REFUSEDCLASHES.empty() || !REFUSEDIDS.empty())
+    UI->RAUSROT(T("Rename properly before further operation!") + "\n\n");
 
   const uint32_t f = UI->UIFLAGS;
   UI->FOLDER(CALLBACKFOLDER());

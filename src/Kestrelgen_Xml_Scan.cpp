@@ -5,6 +5,7 @@
 #include "Kestrelgen.h"
 
 #include <cstring>
+#include <unordered_set>
 
 namespace {
 
@@ -145,37 +146,66 @@ void XMLDATA::READXML() {
 
   CODEBUF.clear();
   FORMAT = scan.FORMAT;
+  REQUIRES = scan.REQUIRED ? scan.VERSION : "";
   if (scan.REQUIRED && !GTKVERSION.empty() && GTKVERS(scan.VERSION) > GTKVERS(GTKVERSION))
     GTKVERSION = GTKVERSSTR(scan.VERSION, ".", 0);
   CHOOSECATALOGUE(scan.REQUIRED, scan.VERSION);
 
+  // Names of the generated program, in lower case as FreeBASIC compares
+  // them: its own variables and constants, then the callbacks, then the
+  // objects; a name that is already taken is not given again.
+  std::unordered_set<std::string> taken = {
+      "xml", "guistr", "proj_name", "proj_desc", "proj_vers", "proj_year",
+      "proj_auth", "proj_mail", "proj_webs", "proj_lice"};
   const std::string cbfolder = CALLBACKFOLDER();
-  bool mainfound = false;
   int32_t existing = 0;
   for (const XMLITEM &it : scan.ITEMS) {
-    if (it.SIGNAL) {
-      if (it.HANDLER.empty() || it.HANDLER.compare(0, 4, "gtk_") == 0) continue;
-      const char *e = HANDLERS->ADD(it.HANDLER, FINDSIGNAL(*UI, it.CLASS, it.NAME), 0);
-      if (e) {
-        if (std::strcmp(e, REPDATA::ERR_DEFINED) != 0) UI->RAUSROT(e);
-        continue;
-      }
-      if (FILEEXISTS(cbfolder + it.HANDLER + ".bas")) ++existing;
-      std::string h = it.HANDLER;
-      CHECKHANDLERNAME(h, 1);
+    if (!it.SIGNAL || it.HANDLER.empty() || it.HANDLER.compare(0, 4, "gtk_") == 0) continue;
+    const char *e = HANDLERS->ADD(it.HANDLER, FINDSIGNAL(*UI, it.CLASS, it.NAME), 0);
+    if (e) {
+      if (std::strcmp(e, REPDATA::ERR_DEFINED) != 0) UI->RAUSROT(e);
       continue;
     }
-    std::string id = it.ID;
-    SIGDATA::CHECKMINUS(id);
-    if (!mainfound && it.CLASS == "GtkWindow") {
-      MAINWINDOW = id;
+    if (FILEEXISTS(cbfolder + it.HANDLER + ".bas")) ++existing;
+    std::string h = it.HANDLER;
+    const size_t listed = CODEBUF.size();
+    CHECKHANDLERNAME(h, 1);
+    std::string routine = it.HANDLER;
+    SIGDATA::CHECKMINUS(routine);
+    if (CODEBUF.size() != listed) {
+      REFUSEDHANDLERS.insert(it.HANDLER);
+    } else if (FBKEYWORD(routine) || !taken.insert(FBLOWER(routine)).second) {
+      REFUSEDHANDLERS.insert(it.HANDLER);
+      REFUSEDCLASHES.push_back(it.HANDLER);
+    }
+  }
+
+  bool mainfound = false, mainrefused = false;
+  for (const XMLITEM &it : scan.ITEMS) {
+    if (it.SIGNAL) continue;
+    const bool ismain = !mainfound && it.CLASS == "GtkWindow";
+    mainfound = mainfound || ismain;
+    if (it.ID.empty()) continue;
+    // Ids of the designer's making (button1 of a GtkButton) get no variable.
+    std::string plain = it.ID;
+    SIGDATA::CHECKMINUS(plain);
+    if (!ismain && !USERNAME(it.CLASS, plain)) continue;
+    std::string name;
+    if (!FBNAME(it.ID, name) || !taken.insert(FBLOWER(name)).second) {
+      // Not declared, looked up or given a field; a main window that has
+      // such an id is not shown either.
+      REFUSEDIDS.push_back(it.ID);
+      mainrefused = mainrefused || ismain;
+      continue;
+    }
+    if (ismain) {
+      MAINWINDOW = name;
       MAINWINDOWID = it.ID;
-      mainfound = true;
-    } else if (USERNAME(it.CLASS, id)) {
-      IDAPPEND(WIDGETS, id);
+    } else {
+      IDAPPEND(WIDGETS, name);
       IDAPPEND(WIDGETIDS, it.ID);
     }
   }
   FLAGS |= XML_VALID;
-  REPORT(existing, mainfound);
+  REPORT(existing, mainfound && !mainrefused);
 }

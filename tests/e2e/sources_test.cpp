@@ -146,6 +146,24 @@ TEST(SourcesRun, FileNameInUpperCaseIsReadAndLoadedUnderItsOwnName) {
 
   r = kt::Run(p.exe(), kt::RunOptions::Args({proj / "DEMO.UI", "-G", "-T"}));
   ASSERT_EQ(r.exitCode, 0) << r.text();
-  EXPECT_NE(kt::ReadFile(proj / "DEMO_kelto.bas").find("gtk_builder_add_from_file(XML, \"DEMO.UI\""),
+  EXPECT_NE(kt::ReadFile(proj / "DEMO_kelto.bas").find("gtk_builder_add_from_file(XML, EXEPATH & \"/DEMO.UI\""),
             std::string::npos);
 }
+
+namespace {
+
+// A GUI-XML file whose name cannot stand in a FreeBASIC string literal: the
+// run says so in red, writes nothing and fails.
+TEST(SourcesRun, FileNameWithAQuoteIsRefused) {
+  kt::ProgramCopy p;
+  kt::TempDir proj;
+  kt::CopyFile(kt::FixtureFile("sources/demo.ui"), proj / "de\"mo.ui");
+  kt::RunResult r = kt::Run(p.exe(), kt::RunOptions::Args({proj / "de\"mo.ui", "-T"}, proj.path()));
+  EXPECT_EQ(r.exitCode, 1) << r.text();
+  EXPECT_NE(r.text().find("This file name cannot be used in FreeBASIC code: de\"mo.ui\n"),
+            std::string::npos)
+      << r.text();
+  EXPECT_EQ(kt::ListDir(proj.path()), std::vector<std::string>{"de\"mo.ui"});
+}
+
+} // namespace

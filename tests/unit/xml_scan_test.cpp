@@ -5,6 +5,8 @@
 // missing files.
 #include <gtest/gtest.h>
 
+#include <unordered_set>
+
 #include "xml_support.h"
 
 using xt::BLUE;
@@ -96,7 +98,7 @@ TEST(XmlScan, ObjectRules) {
       " <child><object class=\"GtkButton\" id=\"okButton\"/></child>\n"
       " <child internal-child=\"vbox\"><object class=\"GtkVBox\" id=\"dialog-vbox1\"/></child>\n"
       " <child><object id=\"quitBtn\"\n    class=\"GtkButton\"/></child>\n" // id first, two lines
-      " <child><object class=\"GtkButton\" id=\"okButton\"/></child>\n"   // repeats stay
+      " <child><object class=\"GtkButton\" id=\"okButton\"/></child>\n"   // a repeat: refused
       " <child><object id=\"noclass\"/></child>\n"                          // no class: no object
       " <child><object class=\"\" id=\"emptyclass\"/></child>\n"
       "</object>\n"
@@ -105,9 +107,55 @@ TEST(XmlScan, ObjectRules) {
   s.LoadFile("demo.ui");
   EXPECT_EQ(s.P().MAINWINDOW, "main_win");
   EXPECT_EQ(s.P().MAINWINDOWID, "main-win");
-  EXPECT_EQ(xt::Ids(s.P().WIDGETS), "okButton,dialog_vbox1,quitBtn,okButton,prefs_win");
-  EXPECT_EQ(xt::Ids(s.P().WIDGETIDS), "okButton,dialog-vbox1,quitBtn,okButton,prefs-win");
-  EXPECT_EQ(IDCOUNT(s.P().WIDGETS), 5);
+  EXPECT_EQ(xt::Ids(s.P().WIDGETS), "okButton,dialog_vbox1,quitBtn,prefs_win");
+  EXPECT_EQ(xt::Ids(s.P().WIDGETIDS), "okButton,dialog-vbox1,quitBtn,prefs-win");
+  EXPECT_EQ(IDCOUNT(s.P().WIDGETS), 4);
+  EXPECT_EQ(s.P().REFUSEDIDS, std::vector<std::string>{"okButton"});
+}
+
+// Ids become FreeBASIC names; ids that cannot be one are neither declared nor
+// looked up, and are listed in red. Callback names that fbc cannot take get
+// no callback (see the generation run), and are listed too.
+TEST(XmlScan, NamesTheGeneratedProgramCanUse) {
+  xt::LoadSession s;
+  s.Write("demo.ui", Builder(
+      "<object class=\"GtkWindow\" id=\"win&quot;)&#10;SHELL(&quot;rm -rf ~&quot;)'\">\n"
+      " <signal name=\"destroy\" handler=\"print\"/>\n"
+      " <child><object class=\"GtkButton\" id=\"error dialog\">\n"
+      "  <signal name=\"clicked\" handler=\"OnQuit\"/>\n"
+      "  <signal name=\"pressed\" handler=\"onquit\"/>\n"
+      "  <signal name=\"released\" handler=\"on-click\"/>\n"
+      "  <signal name=\"enter\" handler=\"a&quot;b\"/>\n"
+      " </object></child>\n"
+      " <child><object class=\"GtkEntry\" id=\"2nd.entry:x\"/></child>\n"
+      " <child><object class=\"GtkLabel\" id=\"close\"/></child>\n"
+      " <child><object class=\"GtkLabel\" id=\"Close_\"/></child>\n"   // close_ is taken
+      " <child><object class=\"GtkLabel\" id=\"tab&#9;bed\"/></child>\n"
+      " <child><object class=\"GtkLabel\" id=\"gr\xC3\xBC\xC3\x9F\"/></child>\n"
+      " <child><object class=\"GtkLabel\" id=\"XML\"/></child>\n"     // the loader's name
+      " <child><object class=\"GtkLabel\" id=\"onQuit\"/></child>\n"  // a callback's name
+      " <child><object class=\"GtkLabel\" id=\"--\"/></child>\n"
+      " <child><object class=\"GtkLabel\" id=\"label1\"/></child>\n"  // the designer's:
+      " <child><object class=\"GtkLabel\" id=\"LABEL1\"/></child>\n"  // no names, no clash
+      "</object>\n"));
+  const std::string out = s.LoadFile("demo.ui");
+  EXPECT_EQ(s.P().MAINWINDOW, ""); // its id is refused: no main window is shown
+  EXPECT_EQ(xt::Ids(s.P().WIDGETS), "error_dialog,_2nd_entry_x,close_");
+  EXPECT_EQ(xt::Ids(s.P().WIDGETIDS), "error dialog,2nd.entry:x,close");
+  EXPECT_EQ(s.P().REFUSEDIDS,
+            (std::vector<std::string>{"win\")\nSHELL(\"rm -rf ~\")'", "Close_", "tab\tbed",
+                                      "gr\xC3\xBC\xC3\x9F", "XML", "onQuit", "--"}));
+  EXPECT_EQ(s.P().REFUSEDHANDLERS,
+            (std::unordered_set<std::string>{"print", "onquit", "on-click", "a\"b"}));
+  EXPECT_NE(out.find("nam. Widgets: 3\nCallbacks   : 5\n\n"
+                     "This handler names cannot be used in fbc / gas:\n"
+                     "  on-click\n  a\"b\n  print\n  onquit\n\n"
+                     "This ids cannot be declared in FreeBASIC code:\n"
+                     "  win\")\\x0ASHELL(\"rm -rf ~\")'\n  Close_\n  tab\\x09bed\n"
+                     "  gr\xC3\xBC\xC3\x9F\n  XML\n  onQuit\n  --\n"
+                     "Rename properly before further operation!\n\n"),
+            std::string::npos)
+      << out;
 }
 
 TEST(XmlScan, SignalRules) {
