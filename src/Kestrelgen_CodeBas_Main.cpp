@@ -7,13 +7,11 @@
 namespace {
 const char *const FSF = "https://www.fsf.org/";
 
-// A constant line; the value's double quotes are doubled and its control
-// bytes become blanks, so the text stays one string literal on one line.
+// A constant line; the value's double quotes are doubled (and the comment
+// line makes control bytes blanks), so the text stays one string literal.
 std::string CONSTLINE(const char *name, const std::string &value) {
-  std::string text = DOUBLEQUOTES(value);
-  for (char &c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-  return KELTO_ZEILE(std::string("CONST ") + name + " = \"" + text + "\" '", "");
+  return KELTO_ZEILE(std::string("CONST ") + name + " = \"" + DOUBLEQUOTES(value) + "\" '",
+                     "");
 }
 } // namespace
 

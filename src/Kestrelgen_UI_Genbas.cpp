@@ -34,12 +34,20 @@ void USERINT::GENBAS() {
   if (UIFLAGS & WINDOW) GET();
   p.YEAR = THISYEAR();
 
-  // The file names stand in string literals of the generated code.
+  // The file names stand in string literals of the generated code, and the
+  // type name is a name of it.
   const std::string file = p.XMLNAME();
   if (std::any_of(file.begin(), file.end(), [](char c) {
         return c == '"' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
       })) {
     RAUSROT(T("This file name cannot be used in FreeBASIC code") + ": " + SHOWNAME(file) + "\n");
+    FAILED = true;
+    return;
+  }
+  std::string type;
+  if (!p.TYPENAME.empty() && (!FBNAME(p.TYPENAME, type) || type != p.TYPENAME)) {
+    RAUSROT(T("This TYPE name cannot be used in FreeBASIC code") + ": " + SHOWNAME(p.TYPENAME) +
+            "\n");
     FAILED = true;
     return;
   }

@@ -152,18 +152,32 @@ TEST(SourcesRun, FileNameInUpperCaseIsReadAndLoadedUnderItsOwnName) {
 
 namespace {
 
-// A GUI-XML file whose name cannot stand in a FreeBASIC string literal: the
-// run says so in red, writes nothing and fails.
-TEST(SourcesRun, FileNameWithAQuoteIsRefused) {
-  kt::ProgramCopy p;
-  kt::TempDir proj;
-  kt::CopyFile(kt::FixtureFile("sources/demo.ui"), proj / "de\"mo.ui");
-  kt::RunResult r = kt::Run(p.exe(), kt::RunOptions::Args({proj / "de\"mo.ui", "-T"}, proj.path()));
-  EXPECT_EQ(r.exitCode, 1) << r.text();
-  EXPECT_NE(r.text().find("This file name cannot be used in FreeBASIC code: de\"mo.ui\n"),
-            std::string::npos)
-      << r.text();
-  EXPECT_EQ(kt::ListDir(proj.path()), std::vector<std::string>{"de\"mo.ui"});
+// A GUI-XML file whose name cannot stand in a FreeBASIC string literal, or a
+// type name that is no FreeBASIC name: the run says so in red, writes
+// nothing and fails.
+TEST(SourcesRun, NamesThatCannotStandInCodeAreRefused) {
+  struct Case {
+    const char *file, *settings, *message;
+  } cases[] = {
+      {"de\"mo.ui", "", "This file name cannot be used in FreeBASIC code: de\"mo.ui\n"},
+      {"demo.ui", "TypeName=app : SHELL \"x\"\n",
+       "This TYPE name cannot be used in FreeBASIC code: app : SHELL \"x\"\n"},
+      {"demo.ui", "TypeName=print\n", "This TYPE name cannot be used in FreeBASIC code: print\n"},
+  };
+  for (const Case &c : cases) {
+    kt::ProgramCopy p;
+    kt::TempDir proj;
+    kt::CopyFile(kt::FixtureFile("sources/demo.ui"), proj / c.file);
+    std::vector<std::string> inputs{c.file};
+    if (*c.settings) {
+      kt::WriteFile(proj / "Kestrelgen.ini", c.settings);
+      inputs.insert(inputs.begin(), "Kestrelgen.ini");
+    }
+    kt::RunResult r = kt::Run(p.exe(), kt::RunOptions::Args({proj / c.file, "-T"}, proj.path()));
+    EXPECT_EQ(r.exitCode, 1) << r.text();
+    EXPECT_NE(r.text().find(c.message), std::string::npos) << r.text();
+    EXPECT_EQ(kt::ListDir(proj.path()), inputs);
+  }
 }
 
 } // namespace
