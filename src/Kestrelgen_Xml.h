@@ -132,7 +132,9 @@ public:
 
 private:
   void RESETSCAN();
-  void REPORT(int32_t existing, bool mainfound);
+  // existing: callback files there; unwritable: refused callbacks without
+  // one, which the generation run will not write either.
+  void REPORT(int32_t existing, int32_t unwritable, bool mainfound);
 };
 
 // The FreeBASIC name of a GUI-XML id: every printable ASCII byte that an

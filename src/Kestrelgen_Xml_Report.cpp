@@ -27,7 +27,7 @@ void XMLDATA::FILEDA(const std::string &name, const std::string &suffix,
   }
 }
 
-void XMLDATA::REPORT(int32_t existing, bool mainfound) {
+void XMLDATA::REPORT(int32_t existing, int32_t unwritable, bool mainfound) {
   const int32_t callbacks = HANDLERS->AZ();
   UI->RAUS(" >> " + T("Red") + "!\n");
   UI->RAUS("\n" + T("RESULTS") + ":\n");
@@ -63,7 +63,8 @@ void XMLDATA::REPORT(int32_t existing, bool mainfound) {
   const uint32_t f = UI->UIFLAGS;
   UI->FOLDER(CALLBACKFOLDER());
   DATADA(T("    existing"), existing, " (" + T("staying unchanged") + ")", "b");
-  DATADA(T("         new"), callbacks - existing, " (" + T("to be written") + ")", "r");
+  DATADA(T("         new"), callbacks - existing - unwritable, " (" + T("to be written") + ")",
+         "r");
   DATADA(T("  deprecated"), CLEARHANDLER(0), " (" + T("may be cleaned up") + ")", "r");
   FILEDA(NAME, "_kelto.bas", 1);
   if (FLAGS & GUI_IN_CODE) FILEDA(NAME, "_gui.bas", 1);

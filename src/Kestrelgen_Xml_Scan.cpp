@@ -158,7 +158,7 @@ void XMLDATA::READXML() {
       "xml", "guistr", "proj_name", "proj_desc", "proj_vers", "proj_year",
       "proj_auth", "proj_mail", "proj_webs", "proj_lice"};
   const std::string cbfolder = CALLBACKFOLDER();
-  int32_t existing = 0;
+  int32_t existing = 0, unwritable = 0;
   for (const XMLITEM &it : scan.ITEMS) {
     if (!it.SIGNAL || it.HANDLER.empty() || it.HANDLER.compare(0, 4, "gtk_") == 0) continue;
     const char *e = HANDLERS->ADD(it.HANDLER, FINDSIGNAL(*UI, it.CLASS, it.NAME), 0);
@@ -166,7 +166,8 @@ void XMLDATA::READXML() {
       if (std::strcmp(e, REPDATA::ERR_DEFINED) != 0) UI->RAUSROT(e);
       continue;
     }
-    if (FILEEXISTS(cbfolder + it.HANDLER + ".bas")) ++existing;
+    const bool exists = FILEEXISTS(cbfolder + it.HANDLER + ".bas");
+    if (exists) ++existing;
     std::string h = it.HANDLER;
     const size_t listed = CODEBUF.size();
     CHECKHANDLERNAME(h, 1);
@@ -177,7 +178,10 @@ void XMLDATA::READXML() {
     } else if (FBKEYWORD(routine) || !taken.insert(FBLOWER(routine)).second) {
       REFUSEDHANDLERS.insert(it.HANDLER);
       REFUSEDCLASHES.push_back(it.HANDLER);
+    } else {
+      continue;
     }
+    if (!exists) ++unwritable;
   }
 
   bool mainfound = false, mainrefused = false;
@@ -207,5 +211,5 @@ void XMLDATA::READXML() {
     }
   }
   FLAGS |= XML_VALID;
-  REPORT(existing, mainfound && !mainrefused);
+  REPORT(existing, unwritable, mainfound && !mainrefused);
 }

@@ -156,6 +156,9 @@ TEST(XmlScan, NamesTheGeneratedProgramCanUse) {
                      "Rename properly before further operation!\n\n"),
             std::string::npos)
       << out;
+  // Of the five callbacks only OnQuit will be written.
+  EXPECT_NE(out.find("    existing: 0\n         new: 1 (to be written)\n"), std::string::npos)
+      << out;
 }
 
 TEST(XmlScan, SignalRules) {
