@@ -1,4 +1,7 @@
-/* signals_probe.c: lists the signals that a GTK library defines at run time.
+/* signals_probe.c: lists the types and signals that a GTK library defines at
+ * run time (for the runtime check of the signal catalogues, and for
+ * tools/signals/make-signals.sh, which takes the classes that the manuals do
+ * not show from its type lines).
  * It registers every type the GTK and GDK libraries export (by calling each
  * exported *_get_type function, found in the libraries' dynamic symbol
  * tables), initialises their classes and interfaces, and prints one line per

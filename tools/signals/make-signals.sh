@@ -9,8 +9,11 @@
 # packages libgtk2.0-dev and libgtk-3-dev (for the probe); the manuals of
 # libgtk2.0-doc and libgtk-3-doc. All of them are in tools/packages.txt.
 # The same manuals and libraries always give the same bytes.
+#
+# usage: tools/signals/make-signals.sh [OUTDIR]   (default: data/)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+out=${1:-$root/data}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -25,4 +28,4 @@ probe 2 gtk+-2.0 'libgtk-x11-2.0|libgdk-x11-2.0'
 probe 3 gtk+-3.0 'libgtk-3|libgdk-3'
 
 python3 "$root/tools/signals/make-signals.py" --docs /usr/share/gtk-doc/html \
-  --types2 "$tmp/types2" --types3 "$tmp/types3" "$root/data"
+  --types2 "$tmp/types2" --types3 "$tmp/types3" "$out"
