@@ -237,6 +237,8 @@ def signals_file(version, titles, signals):
              'Written by tools/signals/make-signals.sh; edit the converter, not this file.',
              'Each definition: its heading, the return type and the prototype; the first',
              'parameter is the class that emits the signal, the last is the user data.',
+             'Types are named as GLib, GTK and cairo name them (gint for the manuals\' int,',
+             'cairo_t for CairoContext).',
              '']
     for name, ret, params, flags, page in signals:
         lines.append('The "%s" signal' % name)
