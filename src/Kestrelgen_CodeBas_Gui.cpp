@@ -1,6 +1,8 @@
 // Kestrelgen_CodeBas_Gui.cpp: the GUI module {NAME}_gui.bas, which carries the
 // whole GUI-XML file as one FreeBASIC string expression, so that the finished
-// program need not ship the XML file.
+// program need not ship the XML file. The expression gives back the file's
+// bytes exactly: every line end is " & CHR(10)", control bytes (a CR of a
+// CR LF file among them) stand outside the literals as CHR(n).
 #include "Kestrelgen.h"
 
 namespace {
@@ -9,14 +11,69 @@ const size_t CHUNK = 240; // bytes of a string literal before it is continued
 bool QUOTEAT(const std::string &t, size_t p) { // 1-based position
   return p >= 1 && p <= t.size() && t[p - 1] == '"';
 }
+
+// The byte at 1-based position p continues a UTF-8 character.
+bool FOLLOWAT(const std::string &t, size_t p) {
+  return p >= 1 && p <= t.size() && (static_cast<unsigned char>(t[p - 1]) & 0xC0) == 0x80;
+}
+
+// A byte that a FreeBASIC string literal cannot hold on its line: the C0
+// controls but TAB, and DEL.
+bool CONTROLBYTE(unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F; }
+
+// The expression of one line of the file (its bytes without the line end):
+// string literals for the text and CHR(n) for each control byte, joined by
+// " & ". The row always begins with a literal, empty when the line begins
+// with a control byte. A piece that follows a module line already holding
+// CHUNK bytes or more goes to a new module line.
+std::string GUIROW(const std::string &line) {
+  std::string row;
+  size_t col = 0; // bytes on the row's current module line
+  auto append = [&](const std::string &piece) {
+    if (!row.empty()) {
+      if (col >= CHUNK) {
+        row += " & _\n";
+        col = 0;
+      } else {
+        row += " & ";
+        col += 3;
+      }
+    }
+    row += piece;
+    const size_t lf = piece.rfind('\n');
+    col = lf == std::string::npos ? col + piece.size() : piece.size() - lf - 1;
+  };
+  size_t i = 0;
+  bool first = true;
+  while (i < line.size() || first) {
+    size_t e = i;
+    while (e < line.size() && !CONTROLBYTE(static_cast<unsigned char>(line[e]))) ++e;
+    if (e > i || first) {
+      std::string text = line.substr(i, e - i);
+      append("\"" + CODINGGUI(text) + "\"");
+    }
+    first = false;
+    for (; e < line.size() && CONTROLBYTE(static_cast<unsigned char>(line[e])); ++e)
+      append("CHR(" + std::to_string(static_cast<unsigned char>(line[e])) + ")");
+    i = e;
+  }
+  return row;
+}
 } // namespace
 
 std::string CODINGGUI(std::string &line) {
   line = DOUBLEQUOTES(line);
   // start: 1-based position of the first byte of the current literal's text.
   size_t start = 1;
+  // The split goes after byte p: never between two quotes of a pair (so a
+  // literal never ends on a quote) and never inside a UTF-8 character.
   auto place = [&](size_t p) {
     const size_t candidate = p;
+    while (p >= start && (QUOTEAT(line, p) || FOLLOWAT(line, p + 1))) --p;
+    if (p >= start) return p;
+    // No such place in the literal (bytes that are no UTF-8 text): split
+    // before the run of quotes only.
+    p = candidate;
     while (p >= start && QUOTEAT(line, p)) --p;
     // A literal made of quotes only (a run of doubled quotes that begins at
     // the start of the literal): split between two pairs instead.
@@ -48,17 +105,18 @@ void GUICODE(const XMLDATA &project) {
   std::string data;
   ui.RAUS(T("File") + " ");
   if (ui.NO(READFILE(source, data) ? 0 : 1, source) == 0) {
-    const std::vector<std::string> lines = TEXTLINES(data);
+    // One row per line; a last line without line end still makes a row, so
+    // an empty file gives the one row "".
     const std::string end = ISBUILDER(p) ? "" : " & CHR(0)";
-    for (size_t i = 0; i < lines.size(); ++i) {
-      std::string line = lines[i];
-      size_t blanks = line.find_first_not_of(' ');
-      line.erase(0, blanks == std::string::npos ? line.size() : blanks);
-      std::string text = CODINGGUI(line);
-      CODEBUF += "\"" + text + "\"";
-      if (text.empty() || text.back() != '>') CODEBUF += " & CHR(10)";
-      CODEBUF += (i + 1 < lines.size() ? " & _" : end) + "\n";
-    }
+    size_t at = 0, lf;
+    do {
+      lf = data.find('\n', at);
+      CODEBUF += GUIROW(data.substr(at, lf == std::string::npos ? std::string::npos : lf - at));
+      if (lf != std::string::npos) CODEBUF += " & CHR(10)";
+      at = lf + 1;
+      const bool more = lf != std::string::npos && at < data.size();
+      CODEBUF += (more ? " & _" : end) + "\n";
+    } while (lf != std::string::npos && at < data.size());
     ui.RAUS(" >> " + T("Red") + "!\n");
   } else {
     ui.FAILED = true;
