@@ -8,15 +8,6 @@
 namespace {
 const size_t CHUNK = 240; // bytes of a string literal before it is continued
 
-bool QUOTEAT(const std::string &t, size_t p) { // 1-based position
-  return p >= 1 && p <= t.size() && t[p - 1] == '"';
-}
-
-// The byte at 1-based position p continues a UTF-8 character.
-bool FOLLOWAT(const std::string &t, size_t p) {
-  return p >= 1 && p <= t.size() && (static_cast<unsigned char>(t[p - 1]) & 0xC0) == 0x80;
-}
-
 // A byte that a FreeBASIC string literal cannot hold on its line: the C0
 // controls but TAB, and DEL.
 bool CONTROLBYTE(unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F; }
@@ -62,30 +53,40 @@ std::string GUIROW(const std::string &line) {
 } // namespace
 
 std::string CODINGGUI(std::string &line) {
-  line = DOUBLEQUOTES(line);
-  // start: 1-based position of the first byte of the current literal's text.
-  size_t start = 1;
-  // The split goes after byte p: never between two quotes of a pair (so a
-  // literal never ends on a quote) and never inside a UTF-8 character.
-  auto place = [&](size_t p) {
-    const size_t candidate = p;
-    while (p >= start && (QUOTEAT(line, p) || FOLLOWAT(line, p + 1))) --p;
-    if (p >= start) return p;
-    // No such place in the literal (bytes that are no UTF-8 text): split
-    // before the run of quotes only.
-    p = candidate;
-    while (p >= start && QUOTEAT(line, p)) --p;
-    // A literal made of quotes only (a run of doubled quotes that begins at
-    // the start of the literal): split between two pairs instead.
-    if (p < start) p = candidate - ((candidate - start + 1) % 2);
-    return p;
+  const std::string text = DOUBLEQUOTES(line);
+  const size_t size = text.size();
+  auto quote = [&](size_t i) { return i < size && text[i] == '"'; };
+  auto follow = [&](size_t i) {
+    return i < size && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
   };
-  size_t p = place(CHUNK);
-  while (p < line.size()) {
-    line.insert(p, "\"& _\n\"");
-    start = p + 7;
-    p = place(p + CHUNK);
+  // The length of the literal that begins at from and may hold room bytes:
+  // shorter, so that it never ends on a quote (a doubled quote is never
+  // torn apart) and never inside a UTF-8 character.
+  auto piece = [&](size_t from, size_t room) {
+    size_t n = room;
+    while (n >= 1 && (quote(from + n - 1) || follow(from + n))) --n;
+    if (n >= 1) return n;
+    // No such place (bytes that are no UTF-8 text): keep the quotes whole.
+    n = room;
+    while (n >= 1 && quote(from + n - 1)) --n;
+    // A literal made of quotes only: end it between two pairs.
+    return n >= 1 ? n : room - room % 2;
+  };
+  // The first literal holds up to CHUNK bytes, each later one six fewer: the
+  // six characters of the split before it ("& _, the line end and the
+  // opening quote) count against it.
+  std::string coded;
+  size_t from = 0, room = CHUNK;
+  for (;;) {
+    const size_t n = piece(from, room);
+    if (from + n >= size) break;
+    coded.append(text, from, n);
+    coded += "\"& _\n\"";
+    from += n;
+    room = CHUNK - 6;
   }
+  coded.append(text, from, std::string::npos);
+  line = coded;
   return line;
 }
 
