@@ -35,19 +35,17 @@ std::string GUIROW(const std::string &line) {
     col = lf == std::string::npos ? col + piece.size() : piece.size() - lf - 1;
   };
   size_t i = 0;
-  bool first = true;
-  while (i < line.size() || first) {
+  do {
     size_t e = i;
     while (e < line.size() && !CONTROLBYTE(static_cast<unsigned char>(line[e]))) ++e;
-    if (e > i || first) {
+    if (e > i || i == 0) {
       std::string text = line.substr(i, e - i);
       append("\"" + CODINGGUI(text) + "\"");
     }
-    first = false;
     for (; e < line.size() && CONTROLBYTE(static_cast<unsigned char>(line[e])); ++e)
       append("CHR(" + std::to_string(static_cast<unsigned char>(line[e])) + ")");
     i = e;
-  }
+  } while (i < line.size());
   return row;
 }
 } // namespace
@@ -109,15 +107,18 @@ void GUICODE(const XMLDATA &project) {
     // One row per line; a last line without line end still makes a row, so
     // an empty file gives the one row "".
     const std::string end = ISBUILDER(p) ? "" : " & CHR(0)";
-    size_t at = 0, lf;
-    do {
-      lf = data.find('\n', at);
-      CODEBUF += GUIROW(data.substr(at, lf == std::string::npos ? std::string::npos : lf - at));
-      if (lf != std::string::npos) CODEBUF += " & CHR(10)";
-      at = lf + 1;
-      const bool more = lf != std::string::npos && at < data.size();
-      CODEBUF += (more ? " & _" : end) + "\n";
-    } while (lf != std::string::npos && at < data.size());
+    for (size_t at = 0;;) {
+      const size_t lf = data.find('\n', at);
+      const bool ended = lf != std::string::npos; // the line has its line end
+      CODEBUF += GUIROW(data.substr(at, ended ? lf - at : std::string::npos));
+      if (ended) CODEBUF += " & CHR(10)";
+      at = ended ? lf + 1 : data.size();
+      if (at >= data.size()) {
+        CODEBUF += end + "\n";
+        break;
+      }
+      CODEBUF += " & _\n";
+    }
     ui.RAUS(" >> " + T("Red") + "!\n");
   } else {
     ui.FAILED = true;
