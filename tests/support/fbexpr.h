@@ -12,8 +12,8 @@ namespace kt {
 // the writer emits are taken: string literals ("" for a quote) that close on
 // their own line and hold no control byte but TAB, CHR(n) with n from 0 to
 // 255, the operator "&" between them, and " _" at the end of a line after
-// "&". Anything else, a second statement or text after the expression among
-// it, makes the result false with the reason in error.
+// "&". Anything else (a literal over two lines, a second statement, text
+// after the expression ...) makes the result false, with the reason in error.
 bool DecodeGuiModule(const std::string &module, std::string &bytes, std::string &error);
 
 } // namespace kt
