@@ -55,6 +55,12 @@ TEST(CodeBasGui, LiteralSplitting) {
       // A long run of quotes: split between two pairs, and the run ends.
       {std::string(300, '"'), {240, 234, 126}},
       {"x" + std::string(300, '"'), {1, 234, 234, 132}},
+      // A UTF-8 character over byte 240 goes whole to the next piece.
+      {std::string(239, 'a') + "\xE2\x9E\xA3" "b", {239, 4}},
+      {std::string(239, 'a') + "\xC3\xA4\xC3\xA4", {239, 4}},
+      {std::string(237, 'a') + "\"\xC3\xA4\xC3\xA4", {237, 6}},
+      // Bytes that are no UTF-8 text are split after byte 240 all the same.
+      {std::string(300, '\x80'), {240, 60}},
   };
   for (const Case &c : cases) {
     std::string line = c.line;
@@ -98,13 +104,14 @@ TEST(CodeBasGui, RowsOfTheGuiModule) {
                "<?xml version=\"1.0\"?>\r\n<interface>\n\n  <object class=\"GtkWindow\" "
                "id=\"win\">\n\t<p>text\nmore</p>\n</interface>\n");
   GUICODE(APP.PROJECT);
-  EXPECT_EQ(g.Body(), "\"<?xml version=\"\"1.0\"\"?>\" & _\n"
-                      "\"<interface>\" & _\n"
+  // Every line end is CHR(10), a CR before it CHR(13); leading blanks stay.
+  EXPECT_EQ(g.Body(), "\"<?xml version=\"\"1.0\"\"?>\" & CHR(13) & CHR(10) & _\n"
+                      "\"<interface>\" & CHR(10) & _\n"
                       "\"\" & CHR(10) & _\n"
-                      "\"<object class=\"\"GtkWindow\"\" id=\"\"win\"\">\" & _\n"
+                      "\"  <object class=\"\"GtkWindow\"\" id=\"\"win\"\">\" & CHR(10) & _\n"
                       "\"\t<p>text\" & CHR(10) & _\n"
-                      "\"more</p>\" & _\n"
-                      "\"</interface>\"\n");
+                      "\"more</p>\" & CHR(10) & _\n"
+                      "\"</interface>\" & CHR(10)\n");
   EXPECT_EQ(g.env.Log(), "File " + (g.dir / "demo.ui") + " >> Red!\nFile demo_gui.bas >> Written!\n");
 }
 
@@ -113,12 +120,14 @@ TEST(CodeBasGui, LibgladeEndsWithZeroByteAndRecordName) {
   APP.PROJECT.TYPENAME = "app";
   GUICODE(APP.PROJECT);
   const std::string text = kt::ReadFile(g.dir / "demo_gui.bas");
-  EXPECT_NE(text.find("\napp.GUIstr =_\n\"<glade-interface>\" & _\n\"</glade-interface>\" & CHR(0)\n"),
+  // The last line has no line end: no CHR(10) before the zero byte.
+  EXPECT_NE(text.find("\napp.GUIstr =_\n\"<glade-interface>\" & CHR(10) & _\n"
+                      "\"</glade-interface>\" & CHR(0)\n"),
             std::string::npos) << text;
   // A GtkBuilder file named .glade gets no zero byte.
   GuiProject b("demo.glade", XMLFORMAT::BUILDER, "<interface>\n</interface>\n");
   GUICODE(APP.PROJECT);
-  EXPECT_EQ(b.Body(), "\"<interface>\" & _\n\"</interface>\"\n");
+  EXPECT_EQ(b.Body(), "\"<interface>\" & CHR(10) & _\n\"</interface>\" & CHR(10)\n");
 }
 
 TEST(CodeBasGui, MissingGuiXmlWritesTheHeadOnly) {
