@@ -7,15 +7,36 @@
 
 namespace {
 
+// The next byte of the file, EOF at its end. The program reads its files
+// from one thread only: no lock per byte.
+inline int NEXT(FILE *file) { return getc_unlocked(file); }
+
+// The last bytes read, to tell when they end with a marker: it keeps at most
+// twice the marker's length, so each byte costs the same whatever came
+// before.
+class TAIL {
+public:
+  explicit TAIL(const std::string &marker) : marker_(marker) { bytes_.reserve(2 * marker.size()); }
+  // Adds a byte; true when the bytes added end with the marker.
+  bool ADD(char c) {
+    const size_t m = marker_.size();
+    if (bytes_.size() >= 2 * m) bytes_.erase(0, bytes_.size() - m + 1);
+    bytes_ += c;
+    return m && c == marker_[m - 1] && bytes_.size() >= m &&
+           bytes_.compare(bytes_.size() - m, m, marker_) == 0;
+  }
+
+private:
+  const std::string &marker_;
+  std::string bytes_;
+};
+
 // Reads on until the bytes just read equal marker; false at the end of the
 // file.
 bool SKIPTO(FILE *file, const std::string &marker) {
-  std::string window;
-  for (int c; (c = std::getc(file)) != EOF;) {
-    window += static_cast<char>(c);
-    if (window.size() > marker.size()) window.erase(0, 1);
-    if (window == marker) return true;
-  }
+  TAIL tail(marker);
+  for (int c; (c = NEXT(file)) != EOF;)
+    if (tail.ADD(static_cast<char>(c))) return true;
   return false;
 }
 
@@ -34,20 +55,22 @@ void SIGDATA::CHECKMINUS(std::string &text) {
 }
 
 std::string SIGDATA::READNAME(FILE *file) {
-  if (!SKIPTO(file, "The \"")) return "";
+  static const std::string heading = "The \"", signal = " signal";
+  if (!SKIPTO(file, heading)) return "";
   std::string name;
   int c;
-  while ((c = std::getc(file)) != EOF && c != '"') name += static_cast<char>(c);
+  while ((c = NEXT(file)) != EOF && c != '"') name += static_cast<char>(c);
   if (c == EOF) return "";
-  if (!SKIPTO(file, " signal")) return "";
+  if (!SKIPTO(file, signal)) return "";
   CHECKMINUS(name);
   return name;
 }
 
 std::string SIGDATA::READTYP(FILE *file) {
   static const std::string marker = " user_function";
-  std::string type, suffix, window;
-  for (int c; (c = std::getc(file)) != EOF;) {
+  std::string type, suffix;
+  TAIL tail(marker);
+  for (int c; (c = NEXT(file)) != EOF;) {
     int cmp = c;
     if (c >= 9 && c <= 12) {
       cmp = ' ';
@@ -60,9 +83,7 @@ std::string SIGDATA::READTYP(FILE *file) {
     } else if (ISLETTERDIGIT(c)) {
       type += static_cast<char>(c);
     }
-    window += static_cast<char>(cmp);
-    if (window.size() > marker.size()) window.erase(0, 1);
-    if (window == marker) {
+    if (tail.ADD(static_cast<char>(cmp))) {
       type.erase(type.size() >= 13 ? type.size() - 13 : 0);
       if (type == "void") return "";
       CHECKMINUS(type);
@@ -74,11 +95,11 @@ std::string SIGDATA::READTYP(FILE *file) {
 
 std::string SIGDATA::READPAR(FILE *file) {
   int c;
-  while ((c = std::getc(file)) != EOF && c != '(') {}
+  while ((c = NEXT(file)) != EOF && c != '(') {}
   if (c == EOF) return "";
   enum { START, INWORD, AFTERWORD } state = START;
   std::string list, words, suffix;
-  while ((c = std::getc(file)) != EOF) {
+  while ((c = NEXT(file)) != EOF) {
     if (ISSPACE(c)) {
       if (state == INWORD) state = AFTERWORD;
     } else if (c == '*') {
@@ -90,10 +111,15 @@ std::string SIGDATA::READPAR(FILE *file) {
       state = INWORD;
     } else if (c == ',' || c == ')') {
       size_t blank = words.rfind(' ');
-      if (blank != std::string::npos)
-        list += words.substr(0, blank) + suffix + '\t' + words.substr(blank + 1);
-      else
-        list += words + '\t' + "user_data";
+      if (blank != std::string::npos) {
+        list.append(words, 0, blank);
+        list += suffix;
+        list += '\t';
+        list.append(words, blank + 1, std::string::npos);
+      } else {
+        list += words;
+        list += "\tuser_data";
+      }
       if (c == ')') return list;
       list += '\t';
       words.clear();
