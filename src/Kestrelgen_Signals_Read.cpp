@@ -5,36 +5,43 @@
 // text; line ends count as white space, so LF and CR LF files read the same.
 #include "Kestrelgen.h"
 
+#include <cstring>
+
 namespace {
 
 // The next byte of the file, EOF at its end. The program reads its files
 // from one thread only: no lock per byte.
 inline int NEXT(FILE *file) { return getc_unlocked(file); }
 
-// The last bytes read, to tell when they end with a marker: it keeps at most
-// twice the marker's length, so each byte costs the same whatever came
-// before.
-class TAIL {
+// The last bytes read, to tell when they end with a marker (a text constant
+// of N - 1 bytes). It keeps them in a buffer of its own, twice the marker's
+// length, so each byte costs the same whatever came before.
+template <size_t N> class TAIL {
+  static constexpr size_t M = N - 1;
+  static_assert(M > 0, "a marker holds at least one byte");
+
 public:
-  explicit TAIL(const std::string &marker) : marker_(marker) { bytes_.reserve(2 * marker.size()); }
+  explicit TAIL(const char (&marker)[N]) : marker_(marker) {}
   // Adds a byte; true when the bytes added end with the marker.
   bool ADD(char c) {
-    const size_t m = marker_.size();
-    if (bytes_.size() >= 2 * m) bytes_.erase(0, bytes_.size() - m + 1);
-    bytes_ += c;
-    return m && c == marker_[m - 1] && bytes_.size() >= m &&
-           bytes_.compare(bytes_.size() - m, m, marker_) == 0;
+    if (n_ == sizeof bytes_) {
+      std::memmove(bytes_, bytes_ + n_ - (M - 1), M - 1);
+      n_ = M - 1;
+    }
+    bytes_[n_++] = c;
+    return c == marker_[M - 1] && n_ >= M && std::memcmp(bytes_ + n_ - M, marker_, M) == 0;
   }
 
 private:
-  const std::string &marker_;
-  std::string bytes_;
+  const char *marker_;
+  char bytes_[2 * M];
+  size_t n_ = 0;
 };
 
 // Reads on until the bytes just read equal marker; false at the end of the
 // file.
-bool SKIPTO(FILE *file, const std::string &marker) {
-  TAIL tail(marker);
+template <size_t N> bool SKIPTO(FILE *file, const char (&marker)[N]) {
+  TAIL<N> tail(marker);
   for (int c; (c = NEXT(file)) != EOF;)
     if (tail.ADD(static_cast<char>(c))) return true;
   return false;
@@ -55,21 +62,20 @@ void SIGDATA::CHECKMINUS(std::string &text) {
 }
 
 std::string SIGDATA::READNAME(FILE *file) {
-  static const std::string heading = "The \"", signal = " signal";
-  if (!SKIPTO(file, heading)) return "";
+  if (!SKIPTO(file, "The \"")) return "";
   std::string name;
   int c;
   while ((c = NEXT(file)) != EOF && c != '"') name += static_cast<char>(c);
   if (c == EOF) return "";
-  if (!SKIPTO(file, signal)) return "";
+  if (!SKIPTO(file, " signal")) return "";
   CHECKMINUS(name);
   return name;
 }
 
 std::string SIGDATA::READTYP(FILE *file) {
-  static const std::string marker = " user_function";
   std::string type, suffix;
-  TAIL tail(marker);
+  type.reserve(32);
+  TAIL<sizeof " user_function"> tail(" user_function");
   for (int c; (c = NEXT(file)) != EOF;) {
     int cmp = c;
     if (c >= 9 && c <= 12) {
@@ -99,6 +105,8 @@ std::string SIGDATA::READPAR(FILE *file) {
   if (c == EOF) return "";
   enum { START, INWORD, AFTERWORD } state = START;
   std::string list, words, suffix;
+  list.reserve(256);
+  words.reserve(64);
   while ((c = NEXT(file)) != EOF) {
     if (ISSPACE(c)) {
       if (state == INWORD) state = AFTERWORD;
