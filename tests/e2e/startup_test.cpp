@@ -154,9 +154,8 @@ TEST(Startup, TerminalRunWithADisplayLoadsNoGtkAndOpensNoConnection) {
   EXPECT_GE(display.connections(), 1);
 }
 
-// Without the window module a terminal run does all its work as before; only
-// the window is missing: a window run says so and ends with exit code 1, and
-// a terminal run whose file cannot be read offers no window.
+// Without the window module a terminal run does all its work as before, and
+// one whose file cannot be read offers no window.
 TEST(Startup, TerminalRunNeedsNoWindowModule) {
   kt::ProgramCopy p;
   ASSERT_TRUE(kt::Exists(p.dir() + "/" + MODULE));
@@ -173,17 +172,40 @@ TEST(Startup, TerminalRunNeedsNoWindowModule) {
   EXPECT_EQ(Tree(without.path()), Tree(with.path()));
 
   kt::TempDir cwd;
-  kt::RunOptions o = kt::RunOptions::Args({}, cwd.path());
+  kt::RunOptions o = kt::RunOptions::Args({"missing.ui"}, cwd.path());
   o.display = true;
-  kt::RunResult w = kt::Run(p.exe(), o);
-  EXPECT_EQ(w.exitCode, 1);
-  EXPECT_NE(w.output.find("cannot load the window module"), std::string::npos) << w.output;
-  EXPECT_NE(w.output.find(MODULE), std::string::npos) << w.output;
-  EXPECT_EQ(w.output.find("Wellcome"), std::string::npos) << w.output;
-
-  o.args = {"missing.ui"};
   o.input = "y";
   kt::RunResult m = kt::Run(p.exe(), o);
   EXPECT_EQ(m.exitCode, 1);
   EXPECT_EQ(m.output.find("Start GUI"), std::string::npos) << m.output;
+}
+
+// A window run whose module is missing, is no module or comes from another
+// build says so and ends with exit code 1, before its first message.
+TEST(Startup, WindowRunRefusesAModuleItCannotUse) {
+  struct Case {
+    const char *what;
+    std::string module; // the file put in the module's place ("" none)
+    const char *reason; // a part of the explanation
+  } cases[] = {
+      {"missing", "", MODULE},
+      {"no module", "text, not a shared object\n", MODULE},
+      {"another build", kt::ReadFile(KESTRELGEN_FOREIGN_MODULE), "belongs to another build"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    kt::ProgramCopy p;
+    const std::string path = p.dir() + "/" + MODULE;
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    if (!c.module.empty()) kt::WriteFile(path, c.module);
+    kt::TempDir cwd;
+    kt::RunOptions o = kt::RunOptions::Args({}, cwd.path());
+    o.display = true;
+    kt::RunResult w = kt::Run(p.exe(), o);
+    EXPECT_FALSE(w.timedOut);
+    EXPECT_EQ(w.exitCode, 1);
+    EXPECT_NE(w.output.find("Kestrelgen: cannot load the window module\n"), std::string::npos) << w.output;
+    EXPECT_NE(w.output.find(c.reason), std::string::npos) << w.output;
+    EXPECT_EQ(w.output.find("Wellcome"), std::string::npos) << w.output;
+  }
 }
