@@ -1,7 +1,8 @@
 // Kestrelgen_UI_Prompt.cpp: ANTWORT, the one yes/no/cancel prompt: a dialog
 // in a window run (shown by the window module), a line with red mnemonic
-// letters and single keys in the terminal. Input that is not a terminal is read without discarding anything;
-// its end answers Cancel, so a prompt never waits for ever.
+// letters and single keys in the terminal. Input that is not a terminal is
+// read without discarding anything; its end answers Cancel, so a prompt never
+// waits for ever.
 #include "Kestrelgen.h"
 
 #include <termios.h>
