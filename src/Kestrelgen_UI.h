@@ -3,7 +3,7 @@
 // clean-up, project files) that both run modes start.
 #pragma once
 
-#include <gtk/gtk.h>
+#include <glib.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +13,7 @@
 
 #include "Kestrelgen_RepData.h"
 #include "Kestrelgen_Xml.h"
+#include "kelto/Kestrelgen_kelto.h"
 
 class SIGDATA;
 
@@ -56,7 +57,7 @@ public:
   uint32_t STARTCOLOR;
   std::string STARTDIR;
   GtkComboBox *COMBO = nullptr;
-  GtkTextIter ITER{};
+  TEXTITER ITER{};
   GtkTextView *TEXTVIEW = nullptr;
   GtkTextBuffer *TEXTBUF = nullptr;
 
@@ -66,6 +67,8 @@ public:
   std::string PROGDIR;           // folder of the running program
   bool DISPLAY = false;          // GTK could open a display
   bool FAILED = false;           // a read or write of this run failed
+  int32_t EXITCODE = 0;          // set: the exit code (2: no window definition)
+  const WINDOWOPS *WINOPS = nullptr; // the window module, once loaded
   FILE *TERMOUT = stdout;        // the terminal sink
   bool COLOURS = false;          // write colour escapes to TERMOUT
 
@@ -94,16 +97,24 @@ public:
   int32_t ANTWORT(const std::string &question, const std::string &label1,
                   const std::string &label2, const std::string &label3);
 
-  // Window.
+  // Window. The core's side: load the window module and open GTK on the
+  // display (report: say why not, in a window run), build the window
+  // definition (false after the builder's message, exit code 2), run it.
+  bool OPENDISPLAY(bool report);
+  bool BUILDWINDOW();
+  void RUNWINDOW();
+  // Through the module's table (nothing happens without the module).
   void INITGUI();
-  GdkPixbuf *READICON();
   void SET();
   void GET();
+  // Defined in the module and called only there.
+  GdkPixbuf *READICON();
   void ENTRY_SET_TEXT(GObject *widget, const std::string &text);
   void LABEL_SET_MARKUP(GObject *widget, const std::string &text);
   // The window's own operations, started by its handlers: choose and load a
-  // GUI-XML file; save the parameters into the project folder (project set)
-  // or beside the program; show the readme and the command-line help.
+  // GUI-XML file (in the module); save the parameters into the project
+  // folder (project set) or beside the program; show the readme and the
+  // command-line help.
   void LOADDIALOG();
   void SAVEPARAMETERS(bool project);
   void SHOWHELP();
@@ -122,7 +133,6 @@ public:
 
 private:
   void TERMPRINT(uint32_t fg, uint32_t bg, const std::string &text);
-  void VIEWINSERT(const std::string &text, const char *tag);
 };
 
 // Help text (lines 1 to 37; the window shows it without the last line) and

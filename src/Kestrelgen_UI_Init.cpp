@@ -32,13 +32,13 @@ int32_t USERINT::INIT() {
   else UIFLAGS = (UIFLAGS & ~WINDOW) | TERMINAL;
 
   if (UIFLAGS & WINDOW) {
-    if (!DISPLAY || !GUI.XML) {
-      std::fprintf(stderr, "%s\n",
-                   T("Kestrelgen: cannot open a display for the window; "
-                     "give a GUI-XML file name for a terminal run (see -h)").c_str());
+    // Only now GTK is loaded, the display opened and the window built.
+    if (!OPENDISPLAY(true)) {
       FAILED = true;
       return 0;
     }
+    CMD = SPLITCMDLINE(ARGS); // without GTK's own options
+    if (!BUILDWINDOW()) return 0;
     INITGUI();
   }
 
@@ -95,9 +95,11 @@ int32_t USERINT::BATCH() {
   } else {
     FAILED = true;
     // "-C" blocks the offer; without a display there is no window to offer.
-    if (!CMD.HAS("-C") && DISPLAY && GUI.XML) {
+    // The window itself is built only once the offer is taken.
+    if (!CMD.HAS("-C") && OPENDISPLAY(false)) {
       int32_t a = ANTWORT(T("Start GUI"), T("_Yes"), T("_No"), T("_Cancel") + "\n");
       if (a == 1) {
+        if (!BUILDWINDOW()) return 0;
         FAILED = false;
         UIFLAGS = (UIFLAGS & ~TERMINAL) | WINDOW;
         INITGUI();
