@@ -493,6 +493,16 @@ public:
     scopes_.push_back(Scope{Scope::Global, "", "", 0, "", {}});
     if (haveMain) File(mainRel);
     else Add(out_, mainRel, 1, mainRel, "main", "main program missing");
+    // Files the program does not reach: those nobody includes first, so that
+    // each included file is read in the scope of its includer.
+    std::set<std::string> included;
+    for (auto &f : lexed_)
+      for (const Stmt &s : f.second.stmts)
+        if (s.directive && s.dname == "include") {
+          const size_t i = Kw(s, 0) == "once" ? 1 : 0;
+          if (i < s.t.size() && s.t[i].kind == Tok::Str) included.insert(Resolve(f.first, s.t[i].text));
+        }
+    for (const std::string &f : order_) if (!included.count(f)) File(f);
     for (const std::string &f : order_) File(f);
     MainProgram(mainRel, haveMain);
     for (const std::string &f : order_) Loaders(f);
@@ -690,6 +700,17 @@ private:
     return r;
   }
 
+  // The project file that #INCLUDE "target" in file names, "" when none.
+  std::string Resolve(const std::string &file, const std::string &target) const {
+    if (target.empty() || target[0] == '/') return "";
+    const std::string dirPart = Folder(file);
+    const std::string rel = Normal((dirPart.empty() ? "" : dirPart + "/") + target);
+    struct stat st {};
+    if (rel.compare(0, 3, "../") == 0 || stat((dir_ + "/" + rel).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+      return "";
+    return rel;
+  }
+
   void Directive(const std::string &file, const Stmt &s) {
     if (s.dname == "include") {
       size_t i = Kw(s, 0) == "once" ? 1 : 0;
@@ -699,15 +720,10 @@ private:
       }
       const std::string target = s.t[i].text;
       if (file == name_ + ".bas") mainIncludes_.emplace_back(target, s.line);
-      if (!target.empty() && target[0] != '/') {
-        const std::string dirPart = Folder(file);
-        const std::string rel = Normal((dirPart.empty() ? "" : dirPart + "/") + target);
-        struct stat st {};
-        if (rel.compare(0, 3, "../") != 0 && stat((dir_ + "/" + rel).c_str(), &st) == 0 &&
-            S_ISREG(st.st_mode)) {
-          if (lexed_.count(rel)) File(rel);
-          return;
-        }
+      const std::string rel = Resolve(file, target);
+      if (!rel.empty()) {
+        if (lexed_.count(rel)) File(rel);
+        return;
       }
       if (Headers().Has(target)) return;
       Add(out_, file, s.line, target, "include",
@@ -738,6 +754,7 @@ private:
         if (Kw(s, j) == "const") ++j;
         if (IsIdent(s, j)) type = Lower(s.t[j].text);
       } else if (b < part.second && !IsOp(s, b, "=")) {
+        mark[b] = true;
         Add(out_, file, s.t[b].line, ShowTok(s.t[b]), "name",
             "'" + ShowTok(s.t[b]) + "' follows the parameter name '" + s.t[a].text + "'");
       }
@@ -776,6 +793,7 @@ private:
         if (Kw(s, j) == "const") ++j;
         if (IsIdent(s, j)) type = Lower(s.t[j].text);
       } else if (b < part.second && !IsOp(s, b, "=") && !IsOp(s, b, ":")) {
+        mark[b] = true;
         Add(out_, file, s.t[b].line, ShowTok(s.t[b]), "name",
             "'" + ShowTok(s.t[b]) + "' follows the name '" + s.t[a].text + "'");
       }
