@@ -14,7 +14,6 @@
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <unordered_map>
@@ -444,6 +443,39 @@ std::string DecodeEntities(const std::string &s) {
   return r;
 }
 
+// The text without its XML comments.
+std::string StripComments(const std::string &xml) {
+  std::string r;
+  size_t from = 0;
+  for (size_t b; (b = xml.find("<!--", from)) != std::string::npos;) {
+    r += xml.substr(from, b - from);
+    const size_t e = xml.find("-->", b + 4);
+    if (e == std::string::npos) return r;
+    from = e + 3;
+  }
+  return r + xml.substr(from);
+}
+
+// The values of every attribute called name (name="..." or name='...', after
+// a blank or "<"), entities decoded.
+std::vector<std::string> AttrValues(const std::string &xml, const std::string &name) {
+  std::vector<std::string> values;
+  for (size_t at = xml.find(name); at != std::string::npos; at = xml.find(name, at + 1)) {
+    if (at > 0 && !std::isspace(static_cast<unsigned char>(xml[at - 1])) && xml[at - 1] != '<') continue;
+    size_t p = at + name.size();
+    while (p < xml.size() && std::isspace(static_cast<unsigned char>(xml[p]))) ++p;
+    if (p >= xml.size() || xml[p] != '=') continue;
+    ++p;
+    while (p < xml.size() && std::isspace(static_cast<unsigned char>(xml[p]))) ++p;
+    if (p >= xml.size() || (xml[p] != '"' && xml[p] != '\'')) continue;
+    const size_t e = xml.find(xml[p], p + 1);
+    if (e == std::string::npos) break;
+    values.push_back(DecodeEntities(xml.substr(p + 1, e - p - 1)));
+    at = e;
+  }
+  return values;
+}
+
 // ---------------------------------------------------------------------------
 // The checker.
 
@@ -473,9 +505,7 @@ public:
     ext_ = dot == std::string::npos ? "" : base.substr(dot);
     xml_ = ReadFile(guiXml);
     for (const std::string &id : GuiXmlIds(xml_)) ids_.insert(id);
-    static const std::regex handler("\\bhandler\\s*=\\s*\"([^\"]*)\"");
-    for (auto it = std::sregex_iterator(xml_.begin(), xml_.end(), handler); it != std::sregex_iterator(); ++it)
-      handlers_.insert(DecodeEntities((*it)[1].str()));
+    for (const std::string &h : AttrValues(StripComments(xml_), "handler")) handlers_.insert(h);
   }
 
   void Run() {
@@ -542,15 +572,12 @@ private:
   }
 
   bool Gtk3Expected() const {
-    const std::string xml = std::regex_replace(xml_, std::regex("<!--[\\s\\S]*?-->"), "");
-    static const std::regex req("<requires\\b[^>]*>");
-    static const std::regex lib("\\blib\\s*=\\s*[\"']gtk\\+[\"']");
-    static const std::regex ver("\\bversion\\s*=\\s*[\"']\\s*([0-9]+)");
-    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), req); it != std::sregex_iterator(); ++it) {
-      const std::string el = it->str();
-      std::smatch m;
-      if (std::regex_search(el, lib) && std::regex_search(el, m, ver) && std::stoi(m[1]) >= 3)
-        return true;
+    const std::string xml = StripComments(xml_);
+    for (size_t at = xml.find("<requires"); at != std::string::npos; at = xml.find("<requires", at + 1)) {
+      const size_t end = xml.find('>', at);
+      const std::string el = xml.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      const std::vector<std::string> lib = AttrValues(el, "lib"), ver = AttrValues(el, "version");
+      if (lib.size() == 1 && lib[0] == "gtk+" && ver.size() == 1 && std::atoi(ver[0].c_str()) >= 3) return true;
     }
     const std::string ini = ReadFile(dir_ + "/Kestrelgen.ini");
     for (const std::string &l : SplitLines(ini)) {
@@ -1154,12 +1181,6 @@ std::vector<std::string> FbCodeLines(const std::string &source) {
   return Lex(source, "", ignored).code;
 }
 
-std::vector<std::string> GuiXmlIds(const std::string &xml) {
-  std::vector<std::string> ids;
-  static const std::regex id("(^|[\\s<])id\\s*=\\s*(\"([^\"]*)\"|'([^']*)')");
-  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), id); it != std::sregex_iterator(); ++it)
-    ids.push_back(DecodeEntities((*it)[3].matched ? (*it)[3].str() : (*it)[4].str()));
-  return ids;
-}
+std::vector<std::string> GuiXmlIds(const std::string &xml) { return AttrValues(StripComments(xml), "id"); }
 
 } // namespace kt
