@@ -1128,12 +1128,16 @@ private:
         } else {
           size_t eq = 0;
           while (eq < j && !IsOp(s, eq, "=")) ++eq;
-          size_t next = k + 1;
-          while (next < stmts.size() && stmts[next].directive) ++next;
-          if (eq > 0 && eq < j && next < stmts.size() && Kw(stmts[next], 0) == "if") {
-            const std::string target = FoldedText(s, 0, eq);
+          // The first IF among the next few statements must test the
+          // variable the result went into.
+          const std::string target = FoldedText(s, 0, eq);
+          for (size_t next = k + 1, seen = 0; eq > 0 && eq < j && next < stmts.size() && seen < 3; ++next) {
+            if (stmts[next].directive) continue;
+            ++seen;
+            if (Kw(stmts[next], 0) != "if") continue;
             const std::string cond = FoldedText(stmts[next], 1, ThenAt(stmts[next]));
             checked = cond.find(target) != std::string::npos && GuardEnds(stmts, next);
+            break;
           }
         }
         if (!checked)

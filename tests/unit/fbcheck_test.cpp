@@ -177,6 +177,8 @@ const std::vector<Fault> &Faults() {
        "app.XML = glade_xml_new_from_buffer(SADD(app.GUISTR), LEN(app.GUISTR), 0, 0)\n"
        "IF 0 = app.XML THEN ?\"not loaded\" : END 2\n",
        {}},
+      {"libglade check after a message", "glade", "kelto/demo_kelto.bas", "IF app.XML = 0 THEN",
+       "?\"loaded?\"\nIF app.XML = 0 THEN", {}},
       {"libglade file beside the executable", "glade", "kelto/demo_kelto.bas", kNoCheck,
        "app.XML = glade_xml_new(EXEPATH & \"/demo.glade\", 0, 0)\nIF app.XML = 0 THEN\n  END 2\nEND IF\n", {}},
       {"libglade file from the current folder", "glade", "kelto/demo_kelto.bas", kNoCheck,
