@@ -263,15 +263,16 @@ TEST(FreeBasicFixtures, IdsWithOtherBytesBecomeNames) {
 }
 
 // Ids holding a double quote with a line end and code, a TAB, a byte above
-// 0x7F, and two ids equal but for case: none of them is declared or looked
-// up, none reaches code, and the report lists each in red.
+// 0x7F, and an id equal to an earlier one but for case: none of them is
+// declared or looked up, none reaches code, and the report lists each in red.
+// (The earlier of the two equal ids keeps its name.)
 TEST(FreeBasicFixtures, RefusedIdsNeverReachCode) {
-  const char *const parts[] = {"evil", "tabbed", "caf", "Twin1", "twin1"};
+  const char *const parts[] = {"evil", "tabbed", "caf"};
   for (const Config &c : {Configs()[0], Configs()[1], Configs()[5]}) {
     SCOPED_TRACE(c.name);
     Sketch s(Fixture("hostile_ids.ui"), c.args, c.ini);
     ExpectResolves(s, std::string("hostile_ids.ui ") + c.name);
-    EXPECT_EQ(Lookups(s.keltoModule()), (std::vector<std::string>{"win_main", "fine_button"}))
+    EXPECT_EQ(Lookups(s.keltoModule()), (std::vector<std::string>{"win_main", "Twin1", "fine_button"}))
         << Grep(s.keltoModule(), "gtk_builder_get_object");
     // What the compiler reads as code (literals and comments left out).
     std::string reached;
@@ -290,7 +291,7 @@ TEST(FreeBasicFixtures, RefusedIdsNeverReachCode) {
   const std::string out = t.run.output;
   const size_t results = out.find("RESULTS:");
   ASSERT_NE(results, std::string::npos) << out;
-  for (const char *p : parts) {
+  for (const char *p : {"evil", "tabbed", "caf", "twin1"}) {
     const size_t at = out.find(p, results);
     ASSERT_NE(at, std::string::npos) << p << " is not in the report\n" << out.substr(results);
     const size_t b = out.find_last_of("\r\n", at);
