@@ -13,7 +13,7 @@ int main(int argc, char **argv) {
   // A terminal run needs no display: without one the window is not built.
   APP.DISPLAY = gtk_init_check(&argc, &argv);
 
-  bindtextdomain(KESTRELGEN_DOMAIN, (APP.PROGDIR + "/locale").c_str());
+  bindtextdomain(KESTRELGEN_DOMAIN, LOCALEFOLDER(APP.PROGDIR).c_str());
   bind_textdomain_codeset(KESTRELGEN_DOMAIN, "UTF-8");
   textdomain(KESTRELGEN_DOMAIN);
 
