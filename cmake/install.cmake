@@ -6,6 +6,7 @@
 #   share/doc/kestrelgen/                       the user's guide, the licence
 #   share/man/man1/Kestrelgen.1                 the manual page
 #   share/applications, share/metainfo, share/icons/hicolor   the desktop entry
+#   lib/kestrelgen/                             the program's modules, if any
 # The program finds share/ relative to its own folder, so the installed tree
 # can be moved; beside a build folder's executable it keeps using data/ and
 # locale/ there.
@@ -21,12 +22,21 @@ set(KESTRELGEN_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/kestrelgen)
 file(RELATIVE_PATH rel_data ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/kestrelgen)
 file(RELATIVE_PATH rel_locale ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LOCALEDIR})
 file(RELATIVE_PATH rel_doc ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DOCDIR})
+set(KESTRELGEN_INSTALL_MODULEDIR ${CMAKE_INSTALL_LIBDIR}/kestrelgen)
+file(RELATIVE_PATH rel_module ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_PREFIX}/${KESTRELGEN_INSTALL_MODULEDIR})
 target_compile_definitions(kestrelgen_core PRIVATE
   KESTRELGEN_REL_DATADIR="${rel_data}"
   KESTRELGEN_REL_LOCALEDIR="${rel_locale}"
-  KESTRELGEN_REL_DOCDIR="${rel_doc}")
+  KESTRELGEN_REL_DOCDIR="${rel_doc}"
+  KESTRELGEN_REL_MODULEDIR="${rel_module}")
 
 install(TARGETS Kestrelgen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A window module of the program, when the build makes one, goes into the
+# program's own library folder.
+if(TARGET Kestrelgen_kelto)
+  install(TARGETS Kestrelgen_kelto LIBRARY DESTINATION ${KESTRELGEN_INSTALL_MODULEDIR})
+endif()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${KESTRELGEN_INSTALL_DATADIR}
         PATTERN ".*" EXCLUDE)
 install(DIRECTORY ${KESTRELGEN_DIR}/locale/ DESTINATION ${CMAKE_INSTALL_LOCALEDIR}

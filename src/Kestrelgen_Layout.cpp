@@ -21,6 +21,9 @@
 #ifndef KESTRELGEN_REL_DOCDIR
 #define KESTRELGEN_REL_DOCDIR "../share/doc/kestrelgen"
 #endif
+#ifndef KESTRELGEN_REL_MODULEDIR
+#define KESTRELGEN_REL_MODULEDIR "../lib/kestrelgen"
+#endif
 
 namespace {
 
@@ -66,6 +69,10 @@ std::string LOCALEFOLDER(const std::string &progdir) {
 
 std::string GUIDEFOLDER(const std::string &progdir) {
   return INSTALLEDLAYOUT(progdir) ? RELATIVE(progdir, KESTRELGEN_REL_DOCDIR) : progdir;
+}
+
+std::string MODULEFOLDER(const std::string &progdir) {
+  return INSTALLEDLAYOUT(progdir) ? RELATIVE(progdir, KESTRELGEN_REL_MODULEDIR) : progdir;
 }
 
 std::string USERCONFIGFOLDER() {

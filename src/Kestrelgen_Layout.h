@@ -1,9 +1,10 @@
 // Kestrelgen_Layout.h: where the program finds its data, its translations and
 // its user's guide, and where it keeps the default settings. Two layouts:
 // everything beside the executable (a build folder, or an unpacked folder),
-// or an installed tree with the executable in bin/ and the rest under share/
-// (share/kestrelgen, share/locale, share/doc/kestrelgen), found relative to
-// the executable so that the tree can be moved.
+// or an installed tree with the executable in bin/, the rest under share/
+// (share/kestrelgen, share/locale, share/doc/kestrelgen) and modules in
+// lib/kestrelgen, found relative to the executable so that the tree can be
+// moved.
 #pragma once
 
 #include <string>
@@ -19,6 +20,9 @@ std::string DATAFOLDER(const std::string &progdir);
 std::string LOCALEFOLDER(const std::string &progdir);
 // The folder of the user's guide that the window's help shows.
 std::string GUIDEFOLDER(const std::string &progdir);
+// The folder of the program's own loadable modules: the program folder, or,
+// installed, lib/kestrelgen (in the build's library folder).
+std::string MODULEFOLDER(const std::string &progdir);
 
 // The user's settings folder: $XDG_CONFIG_HOME when it is an absolute path,
 // else ~/.config.

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
@@ -21,8 +22,6 @@
 #include <vector>
 
 #include "testsupport.h"
-
-extern const unsigned char KELTO_ICON[];
 
 namespace {
 
@@ -62,6 +61,19 @@ std::string Shell(const std::string &command) {
 }
 
 bool Have(const std::string &tool) { return std::system(("command -v " + tool + " >/dev/null").c_str()) == 0; }
+
+// The program's built-in icon: the bytes of the GdkPixdata stream in the
+// source that the build generates for it.
+std::vector<uint8_t> BuiltInIcon() {
+  const std::string source = kt::ReadFile(KESTRELGEN_ICON_CPP);
+  std::vector<uint8_t> bytes;
+  const size_t start = source.find("= {");
+  if (start == std::string::npos) return bytes;
+  for (size_t p = source.find("0x", start); p != std::string::npos && p < source.find("};", start);
+       p = source.find("0x", p + 2))
+    bytes.push_back(static_cast<uint8_t>(std::stoi(source.substr(p + 2, 2), nullptr, 16)));
+  return bytes;
+}
 
 // Every file below root, as paths relative to it, sorted.
 void Files(const std::string &root, const std::string &rel, std::vector<std::string> &out) {
@@ -108,6 +120,8 @@ TEST_F(Installed, EveryFileIsInItsPlace) {
       "share/man/man1/Kestrelgen.1",
       "share/metainfo/" + APPID + ".metainfo.xml",
   };
+  // The window module, when the build makes one.
+  if (*KESTRELGEN_WINDOW_MODULE) expected.push_back(KESTRELGEN_WINDOW_MODULE);
   for (const char *size : {"16", "22", "24", "32", "48", "64", "128", "256"})
     expected.push_back(std::string("share/icons/hicolor/") + size + "x" + size + "/apps/" + APPID + ".png");
   // The data folder holds the files of data/ as they are, nothing else.
@@ -135,10 +149,11 @@ TEST_F(Installed, IconsAreTheProgramsOwnPictureAtEverySize) {
     EXPECT_TRUE(gdk_pixbuf_get_has_alpha(icon));
     if (size == 48) {
       // The menu's 48x48 icon is the window's icon, pixel for pixel.
+      const std::vector<uint8_t> stream = BuiltInIcon();
       G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-      GdkPixbuf *own = gdk_pixbuf_new_from_inline(-1, KELTO_ICON, FALSE, nullptr);
+      GdkPixbuf *own = gdk_pixbuf_new_from_inline(static_cast<gint>(stream.size()), stream.data(), TRUE, nullptr);
       G_GNUC_END_IGNORE_DEPRECATIONS
-      ASSERT_NE(own, nullptr);
+      ASSERT_NE(own, nullptr) << KESTRELGEN_ICON_CPP;
       ASSERT_EQ(gdk_pixbuf_get_rowstride(own), gdk_pixbuf_get_rowstride(icon));
       EXPECT_EQ(std::memcmp(gdk_pixbuf_get_pixels(own), gdk_pixbuf_get_pixels(icon),
                             static_cast<size_t>(gdk_pixbuf_get_rowstride(own)) * 48),

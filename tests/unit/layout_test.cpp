@@ -86,12 +86,14 @@ TEST(Layout, FoldersFollowTheTreeAroundTheProgram) {
       EXPECT_EQ(DATAFOLDER(bin), root / "share/kestrelgen") << c.what;
       EXPECT_EQ(LOCALEFOLDER(bin), root / "share/locale") << c.what;
       EXPECT_EQ(GUIDEFOLDER(bin), root / "share/doc/kestrelgen") << c.what;
+      EXPECT_EQ(MODULEFOLDER(bin), root / "lib/kestrelgen") << c.what;
       EXPECT_EQ(DEFAULTSFOLDER(bin, false), "/settings/kestrelgen") << c.what;
       EXPECT_EQ(DEFAULTSLASTFOLDER(bin, "/started/here"), "/started/here") << c.what;
     } else {
       EXPECT_EQ(DATAFOLDER(bin), bin + "/data") << c.what;
       EXPECT_EQ(LOCALEFOLDER(bin), bin + "/locale") << c.what;
       EXPECT_EQ(GUIDEFOLDER(bin), bin) << c.what;
+      EXPECT_EQ(MODULEFOLDER(bin), bin) << c.what;
       EXPECT_EQ(DEFAULTSFOLDER(bin, false), bin) << c.what;
       EXPECT_EQ(DEFAULTSLASTFOLDER(bin, "/started/here"), bin) << c.what;
     }
