@@ -17,5 +17,14 @@ target_compile_definitions(kestrelgen_install PRIVATE
   KESTRELGEN_ICON_CPP="${KELTO_ICON_CPP}"
   KESTRELGEN_WINDOW_MODULE="${window_module}")
 add_dependencies(kestrelgen_install Kestrelgen kestrelgen_data kestrelgen_locale kestrelgen_icons)
+# The unit tests of the two layouts build their installed trees with the
+# install folders of this build (a Debian build, for one, puts the modules
+# into lib/<architecture>/kestrelgen).
+target_compile_definitions(kestrelgen_unit PRIVATE
+  KESTRELGEN_LAYOUT_BINDIR="${CMAKE_INSTALL_BINDIR}"
+  KESTRELGEN_LAYOUT_DATADIR="${KESTRELGEN_INSTALL_DATADIR}"
+  KESTRELGEN_LAYOUT_LOCALEDIR="${CMAKE_INSTALL_LOCALEDIR}"
+  KESTRELGEN_LAYOUT_DOCDIR="${CMAKE_INSTALL_DOCDIR}"
+  KESTRELGEN_LAYOUT_MODULEDIR="${KESTRELGEN_INSTALL_MODULEDIR}")
 gtest_discover_tests(kestrelgen_install DISCOVERY_TIMEOUT 120
   PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")

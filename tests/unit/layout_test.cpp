@@ -14,6 +14,15 @@
 #include "window_fixture.h"
 #include "xml_support.h"
 
+// The installed folders below the prefix as this build installs them.
+#ifndef KESTRELGEN_LAYOUT_BINDIR
+#define KESTRELGEN_LAYOUT_BINDIR "bin"
+#define KESTRELGEN_LAYOUT_DATADIR "share/kestrelgen"
+#define KESTRELGEN_LAYOUT_LOCALEDIR "share/locale"
+#define KESTRELGEN_LAYOUT_DOCDIR "share/doc/kestrelgen"
+#define KESTRELGEN_LAYOUT_MODULEDIR "lib/kestrelgen"
+#endif
+
 namespace {
 
 // Sets (or with nullopt unsets) an environment variable while it lives.
@@ -41,9 +50,9 @@ private:
 // folder (not made yet) that XDG_CONFIG_HOME points to.
 struct InstalledTree {
   kt::TempDir root;
-  std::string bin = root / "bin";
-  std::string data = root / "share/kestrelgen";
-  std::string guide = root / "share/doc/kestrelgen";
+  std::string bin = root / KESTRELGEN_LAYOUT_BINDIR;
+  std::string data = root / KESTRELGEN_LAYOUT_DATADIR;
+  std::string guide = root / KESTRELGEN_LAYOUT_DOCDIR;
   std::string config = root / "home/config";
   EnvVar xdg{"XDG_CONFIG_HOME", config};
   InstalledTree() {
@@ -71,22 +80,22 @@ TEST(Layout, FoldersFollowTheTreeAroundTheProgram) {
     bool expectInstalled;
   } cases[] = {
       {"build folder: data/ beside the program", true, false, false},
-      {"installed: ../share/kestrelgen", false, true, true},
+      {"installed: the data folder relative to the program", false, true, true},
       {"both: the folder beside the program wins", true, true, false},
       {"neither: beside, so that the missing folder is reported there", false, false, false},
   };
   for (const auto &c : cases) {
     kt::TempDir root;
-    const std::string bin = root / "bin";
+    const std::string bin = root / KESTRELGEN_LAYOUT_BINDIR;
     kt::MakeDirs(bin);
     if (c.beside) kt::MakeDirs(bin + "/data");
-    if (c.installed) kt::MakeDirs(root / "share/kestrelgen");
+    if (c.installed) kt::MakeDirs(root / KESTRELGEN_LAYOUT_DATADIR);
     EXPECT_EQ(INSTALLEDLAYOUT(bin), c.expectInstalled) << c.what;
     if (c.expectInstalled) {
-      EXPECT_EQ(DATAFOLDER(bin), root / "share/kestrelgen") << c.what;
-      EXPECT_EQ(LOCALEFOLDER(bin), root / "share/locale") << c.what;
-      EXPECT_EQ(GUIDEFOLDER(bin), root / "share/doc/kestrelgen") << c.what;
-      EXPECT_EQ(MODULEFOLDER(bin), root / "lib/kestrelgen") << c.what;
+      EXPECT_EQ(DATAFOLDER(bin), root / KESTRELGEN_LAYOUT_DATADIR) << c.what;
+      EXPECT_EQ(LOCALEFOLDER(bin), root / KESTRELGEN_LAYOUT_LOCALEDIR) << c.what;
+      EXPECT_EQ(GUIDEFOLDER(bin), root / KESTRELGEN_LAYOUT_DOCDIR) << c.what;
+      EXPECT_EQ(MODULEFOLDER(bin), root / KESTRELGEN_LAYOUT_MODULEDIR) << c.what;
       EXPECT_EQ(DEFAULTSFOLDER(bin, false), "/settings/kestrelgen") << c.what;
       EXPECT_EQ(DEFAULTSLASTFOLDER(bin, "/started/here"), "/started/here") << c.what;
     } else {
