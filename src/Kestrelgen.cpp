@@ -12,7 +12,7 @@
 int main(int argc, char **argv) {
   std::setlocale(LC_ALL, "");
 
-  bindtextdomain(KESTRELGEN_DOMAIN, (APP.PROGDIR + "/locale").c_str());
+  bindtextdomain(KESTRELGEN_DOMAIN, LOCALEFOLDER(APP.PROGDIR).c_str());
   bind_textdomain_codeset(KESTRELGEN_DOMAIN, "UTF-8");
   textdomain(KESTRELGEN_DOMAIN);
 

@@ -53,7 +53,7 @@ int32_t USERINT::INIT() {
     return 0;
   }
 
-  FOLDER(PROGDIR + "/data");
+  FOLDER(DATAFOLDER(PROGDIR));
   LOADLIZ();
   SIG2 = std::make_unique<SIGDATA>(*this, "Signals2.def");
   SIG3 = std::make_unique<SIGDATA>(*this, "Signals3.def");
@@ -107,7 +107,7 @@ int32_t USERINT::BATCH() {
         // The set-up of a window start: the licence list is built again,
         // now with its rows in the licence combo box (a terminal run has
         // none), then the model is shown in the window.
-        FOLDER(PROGDIR + "/data");
+        FOLDER(DATAFOLDER(PROGDIR));
         LIZLIST = REPDATA();
         LOADLIZ();
         SET();

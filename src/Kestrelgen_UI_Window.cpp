@@ -107,13 +107,13 @@ void USERINT::GET() {
 void USERINT::SAVEPARAMETERS(bool project) {
   GET();
   RAUSCLR(T("Save parameters") + "\n\n");
-  FOLDER(project ? PROJECT.PATH + "/" : PROGDIR);
+  FOLDER(project ? PROJECT.PATH + "/" : DEFAULTSFOLDER(PROGDIR, true));
   PROJECT.SAVEINI();
 }
 
 void USERINT::SHOWHELP() {
   RAUSCLR(T("Help function") + "\n\n");
-  FOLDER(PROGDIR);
+  FOLDER(GUIDEFOLDER(PROGDIR));
   const std::string readme = "Kestrelgen_" + T("ReadMe") + ".txt";
   std::string data;
   const bool opened = READFILE(readme, data);
