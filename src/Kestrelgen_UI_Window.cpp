@@ -18,7 +18,7 @@ const WINDOWOPS *LOADMODULE(const std::string &progdir, std::string &error) {
     error = "GModule";
     return nullptr;
   }
-  const std::string path = progdir + "/" + KELTO_WINDOW_FILE;
+  const std::string path = MODULEFOLDER(progdir) + "/" + KELTO_WINDOW_FILE;
   // GTK's symbols must be global: the builder finds the classes of the
   // definition by their type functions in the program's symbol table.
   GModule *module = g_module_open(path.c_str(), static_cast<GModuleFlags>(0));
