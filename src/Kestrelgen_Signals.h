@@ -48,6 +48,13 @@ public:
   std::vector<std::string> LINEAGE(const std::string &cls) const;
   // The definition text at a 1-based position ("" when out of range).
   std::string DEFINITION(int32_t pos) const;
+
+  // Whether the catalogue knows a signal (a detail after "::" left out) for
+  // a class: defined for the class, an ancestor or an interface; not
+  // defined for any of them; the class is not in the hierarchy; or nothing
+  // can be said, since the catalogue has no hierarchy.
+  enum class SIGNALSTATE { DEFINED, UNDEFINED, UNKNOWNCLASS, UNCHECKED };
+  SIGNALSTATE CHECKSIGNAL(const std::string &cls, std::string signal) const;
 };
 
 // The class word of a definition text: the first word of its first

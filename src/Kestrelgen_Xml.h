@@ -12,6 +12,7 @@
 #include "Kestrelgen_RepData.h"
 
 class USERINT;
+struct XMLSCAN;
 
 // Bits of XMLDATA::FLAGS.
 enum : uint32_t {
@@ -25,6 +26,15 @@ enum : uint32_t {
 // The format of the GUI-XML file, from its root element (or its extension
 // when the root is neither <interface> nor <glade-interface>).
 enum class XMLFORMAT { BUILDER, LIBGLADE };
+
+// A signal of the GUI-XML that the active catalogue does not vouch for: the
+// object's id and class and the signal as the file has them; either the
+// class is not in the catalogue's hierarchy or the signal is not defined
+// for it.
+struct SIGNALISSUE {
+  std::string ID, CLASS, SIGNAL;
+  bool UNKNOWNCLASS = false;
+};
 
 class XMLDATA {
 public:
@@ -72,6 +82,9 @@ public:
   std::vector<std::string> REFUSEDIDS;
   std::vector<std::string> REFUSEDCLASHES;
   std::unordered_set<std::string> REFUSEDHANDLERS;
+  // The signals the catalogue does not vouch for (file order), for the
+  // scan's report.
+  std::vector<SIGNALISSUE> SIGNALISSUES;
 
   XMLDATA();
   ~XMLDATA();
@@ -117,6 +130,11 @@ public:
   void FILEDA(const std::string &name, const std::string &suffix,
               int32_t alwaysnew);
 
+  // The check of a scan: each signal against its object's class in the
+  // active catalogue; and its part of the report.
+  void CHECKSIGNALS(const XMLSCAN &scan);
+  void REPORTSIGNALS(bool blankline); // blankline: an empty line first
+
   // Callback names.
   void CHECKHANDLERNAME(std::string &text, int32_t mode);
   bool HANDLERREFUSED(const std::string &handler) const {
@@ -147,6 +165,10 @@ std::string FBLOWER(const std::string &name);
 // A text from the GUI-XML made safe to show on one line: control bytes as
 // \xNN.
 std::string SHOWNAME(const std::string &text);
+// Where a signal is connected, for the report: "id Class::signal" (without
+// the id when the object has none), shown as SHOWNAME shows it.
+std::string SIGNALPLACE(const std::string &id, const std::string &cls,
+                        const std::string &signal);
 
 // Delete a file; true only when it was deleted and is really gone.
 bool KILLFILE(const std::string &name);
@@ -156,7 +178,8 @@ bool KILLFILE(const std::string &name);
 struct XMLITEM {
   bool SIGNAL = false;  // a signal, else an object
   std::string CLASS;    // object: its class; signal: the enclosing object's
-  std::string ID;       // object: its id (as written; "" for a template)
+  std::string ID;       // object: its id (as written; "" for a template);
+                        // signal: the enclosing object's
   std::string NAME;     // signal: the signal name
   std::string HANDLER;  // signal: the handler name
 };

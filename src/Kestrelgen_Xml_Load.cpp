@@ -17,6 +17,7 @@ void XMLDATA::RESETSCAN() {
   REFUSEDIDS.clear();
   REFUSEDCLASHES.clear();
   REFUSEDHANDLERS.clear();
+  SIGNALISSUES.clear();
   HANDLERS = std::make_unique<REPDATA>();
 }
 

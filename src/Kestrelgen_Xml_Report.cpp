@@ -57,8 +57,9 @@ void XMLDATA::REPORT(int32_t existing, bool mainfound) {
       UI->RAUS("\n");
     }
   }
-  if (!CODEBUF.empty() || !REFUSEDCLASHES.empty() || !REFUSEDIDS.empty())
-    UI->RAUSROT(T("Rename properly before further operation!") + "\n\n");
+  const bool refused = !CODEBUF.empty() || !REFUSEDCLASHES.empty() || !REFUSEDIDS.empty();
+  if (refused) UI->RAUSROT(T("Rename properly before further operation!") + "\n\n");
+  REPORTSIGNALS(!refused);
 
   const uint32_t f = UI->UIFLAGS;
   UI->FOLDER(CALLBACKFOLDER());

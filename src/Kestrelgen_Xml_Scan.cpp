@@ -15,9 +15,10 @@ struct PARSE {
   std::string EXT;
   bool ROOTSEEN = false;
   const char *OBJTAG = "object";
-  // For each open element: the class of the nearest object enclosing (or
-  // being) it, "" outside every object.
+  // For each open element: the class and the id of the nearest object
+  // enclosing (or being) it, "" outside every object.
   std::vector<std::string> CLASSES;
+  std::vector<std::string> IDS;
 };
 
 const char *ATTR(const gchar **names, const gchar **values, const char *name) {
@@ -43,7 +44,8 @@ void STARTELEMENT(GMarkupParseContext *, const gchar *element, const gchar **nam
     p.OBJTAG = s.FORMAT == XMLFORMAT::LIBGLADE ? "widget" : "object";
   }
   const std::string enclosing = p.CLASSES.empty() ? std::string() : p.CLASSES.back();
-  std::string inner = enclosing;
+  const std::string enclosingid = p.IDS.empty() ? std::string() : p.IDS.back();
+  std::string inner = enclosing, innerid = enclosingid;
 
   if (std::strcmp(element, "requires") == 0) {
     if (!s.REQUIRED && ATTRS(names, values, "lib") == "gtk+") {
@@ -54,6 +56,7 @@ void STARTELEMENT(GMarkupParseContext *, const gchar *element, const gchar **nam
     XMLITEM it;
     it.SIGNAL = true;
     it.CLASS = enclosing;
+    it.ID = enclosingid;
     it.NAME = ATTRS(names, values, "name");
     it.HANDLER = ATTRS(names, values, "handler");
     if (!it.NAME.empty()) s.ITEMS.push_back(it);
@@ -66,15 +69,18 @@ void STARTELEMENT(GMarkupParseContext *, const gchar *element, const gchar **nam
     if (!tmpl) it.ID = ATTRS(names, values, "id");
     if (!it.CLASS.empty()) {
       inner = it.CLASS;
+      innerid = it.ID;
       s.ITEMS.push_back(it);
     }
   }
   p.CLASSES.push_back(inner);
+  p.IDS.push_back(innerid);
 }
 
 void ENDELEMENT(GMarkupParseContext *, const gchar *, gpointer data, GError **) {
   PARSE &p = *static_cast<PARSE *>(data);
   if (!p.CLASSES.empty()) p.CLASSES.pop_back();
+  if (!p.IDS.empty()) p.IDS.pop_back();
 }
 
 } // namespace
@@ -206,6 +212,7 @@ void XMLDATA::READXML() {
       IDAPPEND(WIDGETIDS, it.ID);
     }
   }
+  CHECKSIGNALS(scan);
   FLAGS |= XML_VALID;
   REPORT(existing, mainfound && !mainrefused);
 }
