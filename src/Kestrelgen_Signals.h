@@ -65,6 +65,9 @@ std::string SIGCLASSWORD(const std::string &definition);
 std::string FINDSIGNAL(const USERINT &ui, const std::string &cls,
                        const std::string &signal);
 std::string GENHANDLER(const USERINT &ui, const std::string &name);
+// The callback text for a definition reference of the active catalogue
+// (GENHANDLER gives it the reference the handler list holds).
+std::string GENCALLBACK(const USERINT &ui, const std::string &name, int32_t ref);
 std::string GENPARLIST(const std::string &pairs, const std::string &prefix);
 // A reserved word of FreeBASIC (any case), and a parameter name made usable:
 // a reserved word gets an underscore appended.

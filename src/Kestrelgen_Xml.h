@@ -36,6 +36,44 @@ struct SIGNALISSUE {
   bool UNKNOWNCLASS = false;
 };
 
+// A procedure head of FreeBASIC source, as the drift check compares it: its
+// kind, its parameter types and its result type, each in upper case with
+// single blanks and POINTER written PTR ("BYREF " before the type of a
+// parameter passed by reference); parameter names do not count.
+struct PROCHEAD {
+  bool FOUND = false;
+  bool FUNCTION = false;
+  std::vector<std::string> TYPES;
+  std::string RESULT; // "" for a SUB
+  std::string TEXT;   // the head on one line, as written
+};
+// The head of the SUB or FUNCTION named routine (any case) in source: from
+// its SUB or FUNCTION word to the end of the statement (continuation lines,
+// comments and blanks as a user may have written them).
+PROCHEAD READHEAD(const std::string &source, const std::string &routine);
+// Same kind, same parameter types in the same number, same result type.
+bool SAMEHEAD(const PROCHEAD &a, const PROCHEAD &b);
+
+// Where a callback serves a signal: the object's id and class, the signal.
+struct SIGNALUSE {
+  std::string ID, CLASS, SIGNAL;
+  std::string HEAD; // the callback head written for it, on one line
+};
+// An existing callback file whose head differs from the one the catalogue
+// gives now for the signal it serves (its first in the GUI-XML).
+struct DRIFTITEM {
+  std::string HANDLER; // the callback name; the file is HANDLER.bas
+  SIGNALUSE NOW;       // the signal and the head written now
+  std::string OLDHEAD; // the file's head on one line; "" when none was found
+  bool UNREADABLE = false;
+};
+// A callback name connected to signals whose heads differ: one use per
+// head, the first one's (which the callback file gets) first.
+struct HEADCONFLICT {
+  std::string HANDLER;
+  std::vector<SIGNALUSE> USES;
+};
+
 class XMLDATA {
 public:
   USERINT *UI = nullptr;
@@ -82,9 +120,12 @@ public:
   std::vector<std::string> REFUSEDIDS;
   std::vector<std::string> REFUSEDCLASHES;
   std::unordered_set<std::string> REFUSEDHANDLERS;
-  // The signals the catalogue does not vouch for (file order), for the
-  // scan's report.
+  // What the scan found about the signals and the existing callback files,
+  // for its report: signals the catalogue does not vouch for (file order),
+  // callback files whose head has drifted, names used with different heads.
   std::vector<SIGNALISSUE> SIGNALISSUES;
+  std::vector<DRIFTITEM> DRIFTS;
+  std::vector<HEADCONFLICT> CONFLICTS;
 
   XMLDATA();
   ~XMLDATA();
@@ -130,10 +171,13 @@ public:
   void FILEDA(const std::string &name, const std::string &suffix,
               int32_t alwaysnew);
 
-  // The check of a scan: each signal against its object's class in the
-  // active catalogue; and its part of the report.
+  // The checks of a scan: each signal against its object's class in the
+  // active catalogue, and each existing callback file's head against the
+  // head the catalogue gives now; and their parts of the report.
   void CHECKSIGNALS(const XMLSCAN &scan);
+  void FINDDRIFT(const XMLSCAN &scan);
   void REPORTSIGNALS(bool blankline); // blankline: an empty line first
+  void REPORTDRIFT();
 
   // Callback names.
   void CHECKHANDLERNAME(std::string &text, int32_t mode);

@@ -18,6 +18,8 @@ void XMLDATA::RESETSCAN() {
   REFUSEDCLASHES.clear();
   REFUSEDHANDLERS.clear();
   SIGNALISSUES.clear();
+  DRIFTS.clear();
+  CONFLICTS.clear();
   HANDLERS = std::make_unique<REPDATA>();
 }
 

@@ -213,6 +213,7 @@ void XMLDATA::READXML() {
     }
   }
   CHECKSIGNALS(scan);
+  FINDDRIFT(scan);
   FLAGS |= XML_VALID;
   REPORT(existing, mainfound && !mainrefused);
 }
