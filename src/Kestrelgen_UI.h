@@ -40,8 +40,15 @@ struct CMDLINE {
   bool HAS(const char *option) const { return POS(option) != 0; }
   // A window run: no file name, no "-v", no "-h".
   bool WINDOWRUN() const { return POS("-v") + OPTSTART + POS("-h") == 1; }
+  // Why a terminal run cannot go on with these options ("" when it can):
+  // the watch mode "-w" asks no questions, so "-n" and "-a" are refused
+  // with it.
+  std::string REFUSAL() const;
 };
 CMDLINE SPLITCMDLINE(const std::vector<std::string> &args);
+// Apply "-g", "-G", "-i", "-I", "-t" and "-T", in this order, to the bits of
+// a project model after its load.
+void APPLYOPTIONS(const CMDLINE &cmd, uint32_t &flags);
 
 class USERINT {
 public:
@@ -119,6 +126,15 @@ public:
                std::string &merge);
   void AUSMISTEN(int32_t noconfirm);
   void GENPROJ();
+
+  // Watch mode ("-w"): after the terminal run, every save of the GUI-XML
+  // file runs the load, the analysis and the batch steps again, until
+  // Ctrl+C (or SIGTERM, SIGHUP) or the end of standard input. Returns what
+  // INIT returns (0).
+  int32_t WATCH();
+  // Not 0: ANTWORT shows its question and takes this answer without
+  // reading a key (the watch mode asks nothing).
+  int32_t AUTOANSWER = 0;
 
 private:
   void TERMPRINT(uint32_t fg, uint32_t bg, const std::string &text);

@@ -52,6 +52,12 @@ int32_t USERINT::INIT() {
     RAUS(HELPTEXT(false));
     return 0;
   }
+  // Options that cannot go together end a terminal run before the load.
+  if ((UIFLAGS & TERMINAL) && !CMD.REFUSAL().empty()) {
+    RAUSROT(CMD.REFUSAL() + "!\n");
+    FAILED = true;
+    return 0;
+  }
 
   FOLDER(PROGDIR + "/data");
   LOADLIZ();
@@ -59,18 +65,13 @@ int32_t USERINT::INIT() {
   SIG3 = std::make_unique<SIGDATA>(*this, "Signals3.def");
   LOAD(CMD.FILENAME, 0);
 
-  if (CMD.HAS("-g")) PROJECT.FLAGS |= GUI_IN_CODE;
-  if (CMD.HAS("-G")) PROJECT.FLAGS &= ~GUI_IN_CODE;
-  if (CMD.HAS("-i")) PROJECT.FLAGS |= I18N;
-  if (CMD.HAS("-I")) PROJECT.FLAGS &= ~I18N;
-  if (CMD.HAS("-t")) PROJECT.FLAGS |= KELTO_FOLDER;
-  if (CMD.HAS("-T")) PROJECT.FLAGS &= ~KELTO_FOLDER;
+  APPLYOPTIONS(CMD, PROJECT.FLAGS);
 
   if (UIFLAGS & WINDOW) {
     SET();
     return 1;
   }
-  return BATCH();
+  return CMD.HAS("-w") ? WATCH() : BATCH();
 }
 
 int32_t USERINT::BATCH() {
