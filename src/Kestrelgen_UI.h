@@ -136,10 +136,32 @@ public:
   // reading a key (the watch mode asks nothing).
   int32_t AUTOANSWER = 0;
 
+  // Dry run ("-d"): every step runs, and nothing is written, renamed or
+  // deleted. WRITE_CODE and the deletion of callback files consult DRYRUN;
+  // the writer says what would be written and shows, for a file that would
+  // be replaced, the diff against the file on disk.
+  bool DRYRUN = false;
+  bool DRYWRITE(const std::string &fname, const std::string &data, bool keep);
+  // The kelto folder that a run would create, and the translation template
+  // a run would make.
+  void DRYFOLDER(const std::string &folder);
+  void DRYI18N();
+
 private:
   void TERMPRINT(uint32_t fg, uint32_t bg, const std::string &text);
   void VIEWINSERT(const std::string &text, const char *tag);
 };
+
+// One line of a unified diff: kind '@' (a hunk's head, whole in TEXT), ' '
+// (context), '-' (old), '+' (new) or a backslash ("No newline at end of file"),
+// and the line without its line end.
+struct DIFFLINE {
+  char KIND;
+  std::string TEXT;
+};
+// The unified diff that turns oldtext into newtext, with three lines of
+// context (empty when the two are equal); without its two file lines.
+std::vector<DIFFLINE> UNIFIEDDIFF(const std::string &oldtext, const std::string &newtext);
 
 // Help text (lines 1 to 37; the window shows it without the last line) and
 // the version line.

@@ -58,6 +58,8 @@ int32_t USERINT::INIT() {
     FAILED = true;
     return 0;
   }
+  DRYRUN = (UIFLAGS & TERMINAL) && CMD.HAS("-d");
+  if (DRYRUN) RAUSBLAU(T("Dry run: nothing is written, renamed or deleted") + "\n\n");
 
   FOLDER(PROGDIR + "/data");
   LOADLIZ();
@@ -100,6 +102,7 @@ int32_t USERINT::BATCH() {
       int32_t a = ANTWORT(T("Start GUI"), T("_Yes"), T("_No"), T("_Cancel") + "\n");
       if (a == 1) {
         FAILED = false;
+        DRYRUN = false; // the window writes as ever
         UIFLAGS = (UIFLAGS & ~TERMINAL) | WINDOW;
         INITGUI();
         WELCOME();
