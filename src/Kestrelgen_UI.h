@@ -163,8 +163,8 @@ struct DIFFLINE {
 // context (empty when the two are equal); without its two file lines.
 std::vector<DIFFLINE> UNIFIEDDIFF(const std::string &oldtext, const std::string &newtext);
 
-// Help text (lines 1 to 37; the window shows it without the last line) and
-// the version line.
+// Help text (lines 1 to 37, the window's without line 37, then the lines of
+// "-d" and "-w" and an empty line) and the version line.
 std::string HELPTEXT(bool window);
 std::string VERSIONLINE();
 // The time-stamp line "yyyy-mm-dd, hh:mm" + LF.
