@@ -44,6 +44,12 @@ void XMLDATA::CHECKSIGNALS(const XMLSCAN &scan) {
     issue.CLASS = it.CLASS;
     issue.SIGNAL = it.NAME;
     issue.UNKNOWNCLASS = state == SIGDATA::SIGNALSTATE::UNKNOWNCLASS;
+    // A template's own class may add signals to those of its parent; the
+    // catalogue does not know that class.
+    if (!it.TEMPLATE.empty() && state == SIGDATA::SIGNALSTATE::UNDEFINED) {
+      issue.CLASS = it.TEMPLATE;
+      issue.UNKNOWNCLASS = true;
+    }
     // One line for the same signal of the same object.
     const bool listed =
         std::any_of(SIGNALISSUES.begin(), SIGNALISSUES.end(), [&](const SIGNALISSUE &s) {

@@ -226,6 +226,8 @@ struct XMLITEM {
                         // signal: the enclosing object's
   std::string NAME;     // signal: the signal name
   std::string HANDLER;  // signal: the handler name
+  std::string TEMPLATE; // a template's own class (CLASS is its parent), or
+                        // for a signal its enclosing object's; "" for none
 };
 struct XMLSCAN {
   XMLFORMAT FORMAT = XMLFORMAT::BUILDER;

@@ -16,9 +16,11 @@ struct PARSE {
   bool ROOTSEEN = false;
   const char *OBJTAG = "object";
   // For each open element: the class and the id of the nearest object
-  // enclosing (or being) it, "" outside every object.
+  // enclosing (or being) it, "" outside every object, and that object's
+  // own class when it is a template ("" otherwise).
   std::vector<std::string> CLASSES;
   std::vector<std::string> IDS;
+  std::vector<std::string> TEMPLATES;
 };
 
 const char *ATTR(const gchar **names, const gchar **values, const char *name) {
@@ -45,7 +47,8 @@ void STARTELEMENT(GMarkupParseContext *, const gchar *element, const gchar **nam
   }
   const std::string enclosing = p.CLASSES.empty() ? std::string() : p.CLASSES.back();
   const std::string enclosingid = p.IDS.empty() ? std::string() : p.IDS.back();
-  std::string inner = enclosing, innerid = enclosingid;
+  const std::string enclosingtmpl = p.TEMPLATES.empty() ? std::string() : p.TEMPLATES.back();
+  std::string inner = enclosing, innerid = enclosingid, innertmpl = enclosingtmpl;
 
   if (std::strcmp(element, "requires") == 0) {
     if (!s.REQUIRED && ATTRS(names, values, "lib") == "gtk+") {
@@ -57,6 +60,7 @@ void STARTELEMENT(GMarkupParseContext *, const gchar *element, const gchar **nam
     it.SIGNAL = true;
     it.CLASS = enclosing;
     it.ID = enclosingid;
+    it.TEMPLATE = enclosingtmpl;
     it.NAME = ATTRS(names, values, "name");
     it.HANDLER = ATTRS(names, values, "handler");
     if (!it.NAME.empty()) s.ITEMS.push_back(it);
@@ -67,20 +71,24 @@ void STARTELEMENT(GMarkupParseContext *, const gchar *element, const gchar **nam
     XMLITEM it;
     it.CLASS = ATTRS(names, values, tmpl ? "parent" : "class");
     if (!tmpl) it.ID = ATTRS(names, values, "id");
+    if (tmpl) it.TEMPLATE = ATTRS(names, values, "class");
     if (!it.CLASS.empty()) {
       inner = it.CLASS;
       innerid = it.ID;
+      innertmpl = it.TEMPLATE;
       s.ITEMS.push_back(it);
     }
   }
   p.CLASSES.push_back(inner);
   p.IDS.push_back(innerid);
+  p.TEMPLATES.push_back(innertmpl);
 }
 
 void ENDELEMENT(GMarkupParseContext *, const gchar *, gpointer data, GError **) {
   PARSE &p = *static_cast<PARSE *>(data);
   if (!p.CLASSES.empty()) p.CLASSES.pop_back();
   if (!p.IDS.empty()) p.IDS.pop_back();
+  if (!p.TEMPLATES.empty()) p.TEMPLATES.pop_back();
 }
 
 } // namespace

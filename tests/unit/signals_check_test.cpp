@@ -157,3 +157,27 @@ TEST(SignalsCheck, GoodSignalsPassAndNothingIsCheckedWithoutHierarchy) {
     EXPECT_EQ(s.P().SIGNALISSUES.size(), hierarchy ? 1u : 0u);
   }
 }
+
+TEST(SignalsCheck, TemplateClassMayHaveSignalsOfItsOwn) {
+  xt::LoadSession s;
+  Craft(*s.ui.SIG2);
+  // What the parent class has is checked as ever; what it has not may be
+  // the template class's own signal, which the catalogue cannot know. Its
+  // children are objects like any other.
+  s.Write("demo.ui", Builder("<template class=\"ExampleWindow\" parent=\"GtkWindow\">\n"
+                             "  <signal name=\"button-press-event\" handler=\"on_press\"/>\n"
+                             "  <signal name=\"sparkle\" handler=\"on_sparkle\"/>\n"
+                             "  <child><object class=\"GtkButton\" id=\"btn\">\n"
+                             "    <signal name=\"sparkle\" handler=\"on_btn_sparkle\"/>\n"
+                             "  </object></child>\n"
+                             "  <signal name=\"toggled\" handler=\"on_toggled\"/>\n"
+                             "</template>\n"));
+  const std::string out = s.LoadFile("demo.ui");
+  EXPECT_NE(out.find("Callbacks   : 4\n\n"
+                     "Signals their object's class does not have (GtkBuilder refuses them):\n"
+                     "  btn GtkButton::sparkle\n"
+                     "Classes the signal catalogue does not know (their signals are not checked):\n"
+                     "  ExampleWindow::sparkle\n  ExampleWindow::toggled\n\nFolder "),
+            std::string::npos)
+      << out;
+}
