@@ -31,7 +31,7 @@ SIGDATA::SIGNALSTATE SIGDATA::CHECKSIGNAL(const std::string &cls,
 }
 
 void XMLDATA::CHECKSIGNALS(const XMLSCAN &scan) {
-  SIGNALISSUES.clear();
+  SIGNALWARNINGS.clear();
   const SIGDATA *sig = UI ? UI->SIG : nullptr;
   if (!sig) return;
   for (const XMLITEM &it : scan.ITEMS) {
@@ -39,23 +39,23 @@ void XMLDATA::CHECKSIGNALS(const XMLSCAN &scan) {
     const SIGDATA::SIGNALSTATE state = sig->CHECKSIGNAL(it.CLASS, it.NAME);
     if (state == SIGDATA::SIGNALSTATE::DEFINED || state == SIGDATA::SIGNALSTATE::UNCHECKED)
       continue;
-    SIGNALISSUE issue;
-    issue.ID = it.ID;
-    issue.CLASS = it.CLASS;
-    issue.SIGNAL = it.NAME;
-    issue.UNKNOWNCLASS = state == SIGDATA::SIGNALSTATE::UNKNOWNCLASS;
+    SIGNALWARNING warning;
+    warning.ID = it.ID;
+    warning.CLASS = it.CLASS;
+    warning.SIGNAL = it.NAME;
+    warning.UNKNOWNCLASS = state == SIGDATA::SIGNALSTATE::UNKNOWNCLASS;
     // A template's own class may add signals to those of its parent; the
     // catalogue does not know that class.
     if (!it.TEMPLATE.empty() && state == SIGDATA::SIGNALSTATE::UNDEFINED) {
-      issue.CLASS = it.TEMPLATE;
-      issue.UNKNOWNCLASS = true;
+      warning.CLASS = it.TEMPLATE;
+      warning.UNKNOWNCLASS = true;
     }
     // One line for the same signal of the same object.
     const bool listed =
-        std::any_of(SIGNALISSUES.begin(), SIGNALISSUES.end(), [&](const SIGNALISSUE &s) {
-          return s.ID == issue.ID && s.CLASS == issue.CLASS && s.SIGNAL == issue.SIGNAL;
+        std::any_of(SIGNALWARNINGS.begin(), SIGNALWARNINGS.end(), [&](const SIGNALWARNING &s) {
+          return s.ID == warning.ID && s.CLASS == warning.CLASS && s.SIGNAL == warning.SIGNAL;
         });
-    if (!listed) SIGNALISSUES.push_back(issue);
+    if (!listed) SIGNALWARNINGS.push_back(warning);
   }
 }
 
@@ -66,13 +66,13 @@ std::string SIGNALPLACE(const std::string &id, const std::string &cls,
 }
 
 void XMLDATA::REPORTSIGNALS(bool blankline) {
-  if (SIGNALISSUES.empty()) return;
+  if (SIGNALWARNINGS.empty()) return;
   for (const bool unknownclass : {false, true}) {
     const std::string head =
         unknownclass ? T("Classes the signal catalogue does not know (their signals are not checked)")
                      : T("Signals their object's class does not have (GtkBuilder refuses them)");
     bool shown = false;
-    for (const SIGNALISSUE &s : SIGNALISSUES) {
+    for (const SIGNALWARNING &s : SIGNALWARNINGS) {
       if (s.UNKNOWNCLASS != unknownclass) continue;
       if (!shown) UI->RAUSROT((blankline ? "\n" : "") + head + ":\n");
       shown = true;

@@ -31,7 +31,7 @@ enum class XMLFORMAT { BUILDER, LIBGLADE };
 // object's id and class and the signal as the file has them; either the
 // class is not in the catalogue's hierarchy or the signal is not defined
 // for it.
-struct SIGNALISSUE {
+struct SIGNALWARNING {
   std::string ID, CLASS, SIGNAL;
   bool UNKNOWNCLASS = false;
 };
@@ -123,7 +123,7 @@ public:
   // What the scan found about the signals and the existing callback files,
   // for its report: signals the catalogue does not vouch for (file order),
   // callback files whose head has drifted, names used with different heads.
-  std::vector<SIGNALISSUE> SIGNALISSUES;
+  std::vector<SIGNALWARNING> SIGNALWARNINGS;
   std::vector<DRIFTITEM> DRIFTS;
   std::vector<HEADCONFLICT> CONFLICTS;
 

@@ -17,7 +17,7 @@ void XMLDATA::RESETSCAN() {
   REFUSEDIDS.clear();
   REFUSEDCLASHES.clear();
   REFUSEDHANDLERS.clear();
-  SIGNALISSUES.clear();
+  SIGNALWARNINGS.clear();
   DRIFTS.clear();
   CONFLICTS.clear();
   HANDLERS = std::make_unique<REPDATA>();

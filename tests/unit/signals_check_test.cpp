@@ -154,7 +154,7 @@ TEST(SignalsCheck, GoodSignalsPassAndNothingIsCheckedWithoutHierarchy) {
                              "them):\n  tb GtkToggleButton::sparkle\n\nFolder ";
     EXPECT_EQ(out.find(list) != std::string::npos, hierarchy) << out;
     EXPECT_EQ(out.find("Classes the"), std::string::npos) << out;
-    EXPECT_EQ(s.P().SIGNALISSUES.size(), hierarchy ? 1u : 0u);
+    EXPECT_EQ(s.P().SIGNALWARNINGS.size(), hierarchy ? 1u : 0u);
   }
 }
 
