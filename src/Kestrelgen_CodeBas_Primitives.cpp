@@ -7,6 +7,7 @@ const char *const KELTO_STAMP = "Kestrelgen V3.0";
 
 bool WRITE_CODE(const std::string &fname, bool keep) {
   USERINT &ui = APP;
+  if (ui.DRYRUN) return ui.DRYWRITE(fname, CODEBUF, keep);
   ui.RAUS(T("File") + " ");
   if (!WRITEFILE(fname, CODEBUF, keep)) {
     // Nothing was written: the same red report as for a file that cannot be

@@ -64,7 +64,9 @@ void USERINT::GENBAS() {
   }
   if (!FILEEXISTS(p.NAME + ".bas")) BASCODE(p);
 
-  if (p.FLAGS & KELTO_FOLDER) {
+  if ((p.FLAGS & KELTO_FOLDER) && DRYRUN && !FOLDEREXISTS(kelto)) {
+    DRYFOLDER(kelto); // a dry run creates no folder
+  } else if (p.FLAGS & KELTO_FOLDER) {
     mkdir(kelto.c_str(), 0777); // an existing folder is no error
     FOLDER(kelto);
     // Without the kelto folder the files land beside the main program, which

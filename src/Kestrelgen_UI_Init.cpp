@@ -52,6 +52,14 @@ int32_t USERINT::INIT() {
     RAUS(HELPTEXT(false));
     return 0;
   }
+  // Options that cannot go together end a terminal run before the load.
+  if ((UIFLAGS & TERMINAL) && !CMD.REFUSAL().empty()) {
+    RAUSROT(CMD.REFUSAL() + "!\n");
+    FAILED = true;
+    return 0;
+  }
+  DRYRUN = (UIFLAGS & TERMINAL) && CMD.HAS("-d");
+  if (DRYRUN) RAUSBLAU(T("Dry run: nothing is written, renamed or deleted") + "\n\n");
 
   FOLDER(DATAFOLDER(PROGDIR));
   LOADLIZ();
@@ -59,18 +67,13 @@ int32_t USERINT::INIT() {
   SIG3 = std::make_unique<SIGDATA>(*this, "Signals3.def");
   LOAD(CMD.FILENAME, 0);
 
-  if (CMD.HAS("-g")) PROJECT.FLAGS |= GUI_IN_CODE;
-  if (CMD.HAS("-G")) PROJECT.FLAGS &= ~GUI_IN_CODE;
-  if (CMD.HAS("-i")) PROJECT.FLAGS |= I18N;
-  if (CMD.HAS("-I")) PROJECT.FLAGS &= ~I18N;
-  if (CMD.HAS("-t")) PROJECT.FLAGS |= KELTO_FOLDER;
-  if (CMD.HAS("-T")) PROJECT.FLAGS &= ~KELTO_FOLDER;
+  APPLYOPTIONS(CMD, PROJECT.FLAGS);
 
   if (UIFLAGS & WINDOW) {
     SET();
     return 1;
   }
-  return BATCH();
+  return CMD.HAS("-w") ? WATCH() : BATCH();
 }
 
 int32_t USERINT::BATCH() {
@@ -101,6 +104,7 @@ int32_t USERINT::BATCH() {
       if (a == 1) {
         if (!BUILDWINDOW()) return 0;
         FAILED = false;
+        DRYRUN = false; // the window writes as ever
         UIFLAGS = (UIFLAGS & ~TERMINAL) | WINDOW;
         INITGUI();
         WELCOME();

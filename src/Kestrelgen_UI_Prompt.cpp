@@ -2,7 +2,8 @@
 // in a window run (shown by the window module), a line with red mnemonic
 // letters and single keys in the terminal. Input that is not a terminal is
 // read without discarding anything; its end answers Cancel, so a prompt never
-// waits for ever.
+// waits for ever. A run that asks nothing (the watch mode) sets the answer
+// beforehand.
 #include "Kestrelgen.h"
 
 #include <termios.h>
@@ -42,6 +43,11 @@ int32_t USERINT::ANTWORT(const std::string &question, const std::string &label1,
     RAUSROT(line.substr(u + 1, 1));
     keys += static_cast<char>(std::tolower(static_cast<unsigned char>(line[u + 1])));
     start = u + 2;
+  }
+
+  if (AUTOANSWER) {
+    RAUS(start < line.size() ? line.substr(start) : std::string());
+    return AUTOANSWER;
   }
 
   const bool tty = isatty(0);

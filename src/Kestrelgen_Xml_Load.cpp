@@ -18,6 +18,9 @@ void XMLDATA::RESETSCAN() {
   REFUSEDIDS.clear();
   REFUSEDCLASHES.clear();
   REFUSEDHANDLERS.clear();
+  SIGNALWARNINGS.clear();
+  DRIFTS.clear();
+  CONFLICTS.clear();
   HANDLERS = std::make_unique<REPDATA>();
 }
 

@@ -57,15 +57,19 @@ void XMLDATA::REPORT(int32_t existing, int32_t unwritable, bool mainfound) {
       UI->RAUS("\n");
     }
   }
-  if (!CODEBUF.empty() || !REFUSEDCLASHES.empty() || !REFUSEDIDS.empty())
-    UI->RAUSROT(T("Rename properly before further operation!") + "\n\n");
+  const bool refused = !CODEBUF.empty() || !REFUSEDCLASHES.empty() || !REFUSEDIDS.empty();
+  if (refused) UI->RAUSROT(T("Rename properly before further operation!") + "\n\n");
+  REPORTSIGNALS(!refused);
 
   const uint32_t f = UI->UIFLAGS;
   UI->FOLDER(CALLBACKFOLDER());
   DATADA(T("    existing"), existing, " (" + T("staying unchanged") + ")", "b");
+  DATADA(T("     changed"), static_cast<int32_t>(DRIFTS.size()),
+         " (" + T("head differs from the signal's") + ")", "r");
   DATADA(T("         new"), callbacks - existing - unwritable, " (" + T("to be written") + ")",
          "r");
   DATADA(T("  deprecated"), CLEARHANDLER(0), " (" + T("may be cleaned up") + ")", "r");
+  REPORTDRIFT();
   FILEDA(NAME, "_kelto.bas", 1);
   if (FLAGS & GUI_IN_CODE) FILEDA(NAME, "_gui.bas", 1);
   if (FLAGS & KELTO_FOLDER) UI->FOLDER(PATH);

@@ -15,9 +15,12 @@ struct PARSE {
   std::string EXT;
   bool ROOTSEEN = false;
   const char *OBJTAG = "object";
-  // For each open element: the class of the nearest object enclosing (or
-  // being) it, "" outside every object.
+  // For each open element: the class and the id of the nearest object
+  // enclosing (or being) it, "" outside every object, and that object's
+  // own class when it is a template ("" otherwise).
   std::vector<std::string> CLASSES;
+  std::vector<std::string> IDS;
+  std::vector<std::string> TEMPLATES;
 };
 
 const char *ATTR(const gchar **names, const gchar **values, const char *name) {
@@ -43,7 +46,9 @@ void STARTELEMENT(GMarkupParseContext *, const gchar *element, const gchar **nam
     p.OBJTAG = s.FORMAT == XMLFORMAT::LIBGLADE ? "widget" : "object";
   }
   const std::string enclosing = p.CLASSES.empty() ? std::string() : p.CLASSES.back();
-  std::string inner = enclosing;
+  const std::string enclosingid = p.IDS.empty() ? std::string() : p.IDS.back();
+  const std::string enclosingtmpl = p.TEMPLATES.empty() ? std::string() : p.TEMPLATES.back();
+  std::string inner = enclosing, innerid = enclosingid, innertmpl = enclosingtmpl;
 
   if (std::strcmp(element, "requires") == 0) {
     if (!s.REQUIRED && ATTRS(names, values, "lib") == "gtk+") {
@@ -54,6 +59,8 @@ void STARTELEMENT(GMarkupParseContext *, const gchar *element, const gchar **nam
     XMLITEM it;
     it.SIGNAL = true;
     it.CLASS = enclosing;
+    it.ID = enclosingid;
+    it.TEMPLATE = enclosingtmpl;
     it.NAME = ATTRS(names, values, "name");
     it.HANDLER = ATTRS(names, values, "handler");
     if (!it.NAME.empty()) s.ITEMS.push_back(it);
@@ -64,17 +71,24 @@ void STARTELEMENT(GMarkupParseContext *, const gchar *element, const gchar **nam
     XMLITEM it;
     it.CLASS = ATTRS(names, values, tmpl ? "parent" : "class");
     if (!tmpl) it.ID = ATTRS(names, values, "id");
+    if (tmpl) it.TEMPLATE = ATTRS(names, values, "class");
     if (!it.CLASS.empty()) {
       inner = it.CLASS;
+      innerid = it.ID;
+      innertmpl = it.TEMPLATE;
       s.ITEMS.push_back(it);
     }
   }
   p.CLASSES.push_back(inner);
+  p.IDS.push_back(innerid);
+  p.TEMPLATES.push_back(innertmpl);
 }
 
 void ENDELEMENT(GMarkupParseContext *, const gchar *, gpointer data, GError **) {
   PARSE &p = *static_cast<PARSE *>(data);
   if (!p.CLASSES.empty()) p.CLASSES.pop_back();
+  if (!p.IDS.empty()) p.IDS.pop_back();
+  if (!p.TEMPLATES.empty()) p.TEMPLATES.pop_back();
 }
 
 } // namespace
@@ -210,6 +224,8 @@ void XMLDATA::READXML() {
       IDAPPEND(WIDGETIDS, it.ID);
     }
   }
+  CHECKSIGNALS(scan);
+  FINDDRIFT(scan);
   FLAGS |= XML_VALID;
   REPORT(existing, unwritable, mainfound && !mainrefused);
 }

@@ -65,7 +65,8 @@ TEST(XmlScan, WorkedExample) {
   EXPECT_EQ(out, "\nLoad / analyse\n\nFolder " + s.dir.path() +
                      "\nKestrelgen.ini >> Red!\ndemo.bas >> Cannot open file!\n" +
                      Report("2.16", 2, 2, s.dir.path(),
-                            "    existing: 0\n         new: 2 (to be written)\n  deprecated: 0\n"
+                            "    existing: 0\n     changed: 0\n         new: 2 (to be written)\n"
+                            "  deprecated: 0\n"
                             "to be writen: demo_kelto.bas\nto be writen: demo.bas\nDone!\n"));
 }
 
@@ -75,12 +76,16 @@ TEST(XmlScan, ReportColoursAndExistingCallbacks) {
                              "  <signal name=\"a\" handler=\"on_a\"/><signal name=\"b\" handler=\"on_b\"/>\n"
                              "  <signal name=\"c\" handler=\"on_c\"/><signal name=\"d\" handler=\"on_a\"/>\n"
                              "</object>\n"));
-  s.Write("on_b.bas", "' mine\n");
+  // Its head is the one that would be written (the standard list, as the
+  // catalogues are empty), so it counts as existing and not as changed.
+  s.Write("on_b.bas", "' mine\nSUB on_b CDECL ALIAS \"on_b\" (BYVAL widget AS GtkWidget PTR, "
+                      "BYVAL user_data AS gpointer) EXPORT\nEND SUB\n");
   s.Write("demo.bas", "' main\n");
   const std::string out = s.LoadFile("demo.ui");
   EXPECT_EQ(xt::Keys(*s.P().HANDLERS), "on_a,on_b,on_c"); // on_a once, its first signal
   const std::string tail = PLAIN + "Callbacks   : 3\n" + PLAIN + "Folder " + BLUE + s.dir.path() + "/\n" +
                            PLAIN + "    existing: " + BLUE + "1" + PLAIN + " (staying unchanged)\n" +
+                           PLAIN + "     changed: " + PLAIN + "0\n" +
                            PLAIN + "         new: " + RED + "2" + PLAIN + " (to be written)\n" +
                            PLAIN + "  deprecated: " + PLAIN + "0\n" + PLAIN + "to be writen: " + RED +
                            "demo_kelto.bas\n" + PLAIN + "    existing: " + BLUE + "demo.bas\n" + PLAIN +
@@ -157,7 +162,8 @@ TEST(XmlScan, NamesTheGeneratedProgramCanUse) {
             std::string::npos)
       << out;
   // Of the five callbacks only OnQuit will be written.
-  EXPECT_NE(out.find("    existing: 0\n         new: 1 (to be written)\n"), std::string::npos)
+  EXPECT_NE(out.find("    existing: 0\n     changed: 0\n         new: 1 (to be written)\n"),
+            std::string::npos)
       << out;
 }
 
@@ -331,7 +337,7 @@ TEST(XmlScan, EmptyInterfaceGivesZeroCounts) {
   s.Write("demo.ui", "<interface/>");
   const std::string out = s.LoadFile("demo.ui");
   EXPECT_NE(out.find(Report("", 0, 0, s.dir.path(),
-                            "    existing: 0\n         new: 0\n  deprecated: 0\n")),
+                            "    existing: 0\n     changed: 0\n         new: 0\n  deprecated: 0\n")),
             std::string::npos)
       << out;
   EXPECT_TRUE(s.P().FLAGS & XML_VALID);
@@ -349,8 +355,16 @@ TEST(XmlScan, KeltoFolderHoldsTheCallbacksAndTheDeclarations) {
   s.Write("kelto/demo_kelto.bas", "' old\n");
   s.Write("makefile", "all:\n");
   const std::string out = s.LoadFile("demo.ui");
+  // The callback file in the kelto folder holds no procedure: it is listed
+  // as changed; the one beside the project is not looked at.
   EXPECT_NE(out.find("Folder " + s.dir.path() + "/kelto/\n    existing: 1 (staying unchanged)\n"
-                     "         new: 1 (to be written)\n  deprecated: 0\n"
+                     "     changed: 1 (head differs from the signal's)\n"
+                     "         new: 1 (to be written)\n  deprecated: 0\n\n"
+                     "Callback files whose head differs from their signal's (the files stay "
+                     "unchanged):\n  on_a.bas: w GtkWindow::a\n"
+                     "    old: (no SUB or FUNCTION of this name)\n"
+                     "    new: SUB on_a CDECL ALIAS \"on_a\" (BYVAL widget AS GtkWidget PTR, "
+                     "BYVAL user_data AS gpointer) EXPORT\n\n"
                      "to be writen: demo_kelto.bas\nto be writen: demo_gui.bas\n"
                      "Folder " + s.dir.path() + "\nto be writen: demo.bas\n"
                      "    existing: makefile\nDone!\n"),
