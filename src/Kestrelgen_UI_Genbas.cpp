@@ -30,6 +30,7 @@ std::string THISYEAR() {
 void USERINT::GENBAS() {
   XMLDATA &p = PROJECT;
   RAUSCLR(T("Sketching bas files") + "\n\n");
+  WRITERUN batch(*this); // every file of the run is put in place at its end
   if (UIFLAGS & WINDOW) GET();
   p.YEAR = THISYEAR();
 
@@ -43,7 +44,7 @@ void USERINT::GENBAS() {
     FAILED = true;
     return;
   }
-  if (!FILEEXISTS(p.NAME + ".bas")) BASCODE(p);
+  if (!FILETAKEN(p.NAME + ".bas")) BASCODE(p);
 
   if (p.FLAGS & KELTO_FOLDER) {
     mkdir(kelto.c_str(), 0777); // an existing folder is no error

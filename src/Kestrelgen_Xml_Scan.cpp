@@ -5,6 +5,7 @@
 #include "Kestrelgen.h"
 
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -149,18 +150,24 @@ void XMLDATA::READXML() {
     GTKVERSION = GTKVERSSTR(scan.VERSION, ".", 0);
   CHOOSECATALOGUE(scan.REQUIRED, scan.VERSION);
 
-  const std::string cbfolder = CALLBACKFOLDER();
+  // The callback folder is listed once, and each class and signal is looked
+  // up in the catalogue once, however many handlers there are.
+  const FOLDERLIST callbacks(CALLBACKFOLDER());
+  std::unordered_map<std::string, std::string> refs;
   bool mainfound = false;
   int32_t existing = 0;
   for (const XMLITEM &it : scan.ITEMS) {
     if (it.SIGNAL) {
       if (it.HANDLER.empty() || it.HANDLER.compare(0, 4, "gtk_") == 0) continue;
-      const char *e = HANDLERS->ADD(it.HANDLER, FINDSIGNAL(*UI, it.CLASS, it.NAME), 0);
+      auto ref = refs.find(it.CLASS + '\0' + it.NAME);
+      if (ref == refs.end())
+        ref = refs.emplace(it.CLASS + '\0' + it.NAME, FINDSIGNAL(*UI, it.CLASS, it.NAME)).first;
+      const char *e = HANDLERS->ADD(it.HANDLER, ref->second, 0);
       if (e) {
         if (std::strcmp(e, REPDATA::ERR_DEFINED) != 0) UI->RAUSROT(e);
         continue;
       }
-      if (FILEEXISTS(cbfolder + it.HANDLER + ".bas")) ++existing;
+      if (callbacks.HAS(it.HANDLER + ".bas")) ++existing;
       std::string h = it.HANDLER;
       CHECKHANDLERNAME(h, 1);
       continue;
