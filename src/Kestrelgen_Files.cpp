@@ -39,6 +39,25 @@ bool READFILE(const std::string &name, std::string &data) {
   return ok;
 }
 
+bool READHEAD(const std::string &name, size_t more, std::string &data) {
+  data.clear();
+  if (!FILEEXISTS(name)) return false;
+  FILE *f = std::fopen(name.c_str(), "rb");
+  if (!f) return false;
+  char buf[4096];
+  size_t eol = std::string::npos, k;
+  while ((eol == std::string::npos || data.size() < eol + 1 + more) &&
+         (k = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    const size_t from = data.size();
+    data.append(buf, k);
+    if (eol == std::string::npos) eol = data.find('\n', from);
+  }
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  if (eol != std::string::npos && data.size() > eol + 1 + more) data.resize(eol + 1 + more);
+  return ok;
+}
+
 static bool WRITEALL(int fd, const std::string &data) {
   size_t done = 0;
   while (done < data.size()) {

@@ -14,6 +14,10 @@ bool FILEEXISTS(const std::string &name);  // a regular file
 bool FOLDEREXISTS(const std::string &name);
 // Read a whole file; false when it cannot be opened or read.
 bool READFILE(const std::string &name, std::string &data);
+// Read the beginning of a file: its first line with the LF and up to more
+// bytes after it (the whole file when it is shorter or has no LF); false as
+// READFILE.
+bool READHEAD(const std::string &name, size_t more, std::string &data);
 // Write data to name through a temporary file in the same folder and a
 // rename, so the file is written completely or not at all. With keep set an
 // existing file is never replaced (the write fails instead). A batch of one.

@@ -1,7 +1,7 @@
-// Unit tests of the batch of writes and the folder list: staged files stay
-// out of sight until the commit puts them in place complete, keep never
-// replaces a file, nothing is left behind; the folder list answers as the
-// existence test does.
+// Unit tests of the file services: the batch of writes (staged files stay out
+// of sight until the commit puts them in place complete, keep never replaces
+// a file, nothing is left behind), the folder list (it answers as the
+// existence test does) and the read of a file's beginning.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -155,6 +155,36 @@ TEST(FolderList, AnswersAsTheExistenceTest) {
   EXPECT_TRUE(list.HAS("link.bas"));
   EXPECT_FALSE(list.HAS("dangling.bas"));
   EXPECT_FALSE(FOLDERLIST(dir / "missing").HAS("plain.bas"));
+}
+
+TEST(Files, ReadHeadGivesTheFirstLineAndWhatFollowsUpToALimit) {
+  kt::TempDir dir;
+  const std::string longline(10000, 'a'); // longer than one read
+  const struct {
+    std::string content;
+    size_t more;
+  } cases[] = {
+      {"", 5},
+      {"no line end", 3},
+      {"\nstamp line\nrest", 5},
+      {"first\nsecond\n", 100},        // shorter than the limit
+      {"first\nsec", 3},
+      {longline + "\n'< stamp\nmore", 9},
+      {longline + "\n" + longline, 5000},
+  };
+  for (const auto &c : cases) {
+    kt::WriteFile(dir / "f.bas", c.content);
+    const size_t eol = c.content.find('\n');
+    const std::string expected =
+        eol == std::string::npos ? c.content : c.content.substr(0, eol + 1 + c.more);
+    std::string head = "old";
+    EXPECT_TRUE(READHEAD(dir / "f.bas", c.more, head));
+    EXPECT_EQ(head, expected) << c.content.size() << " " << c.more;
+  }
+  std::string head = "old";
+  EXPECT_FALSE(READHEAD(dir / "missing.bas", 4, head));
+  EXPECT_EQ(head, "");
+  EXPECT_FALSE(READHEAD(dir.path(), 4, head)); // a folder
 }
 
 } // namespace
