@@ -108,15 +108,17 @@ FOLDERLIST::FOLDERLIST(const std::string &folder) : FOLDER(folder.empty() ? "." 
     if (n == "." || n == "..") continue;
     if (e->d_type == DT_REG || ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) &&
                                 FILEEXISTS(FOLDER + n)))
-      NAMES.insert(n);
+      NAMES.ADD(n, "", 0);
   }
   closedir(d);
 }
 
 bool FOLDERLIST::HAS(const std::string &name) const {
-  // A name with a folder part lies elsewhere.
-  if (name.find('/') != std::string::npos) return FILEEXISTS(FOLDER + name);
-  return NAMES.count(name) != 0;
+  // A name with a folder part lies elsewhere; one with a byte that the list
+  // cannot take as a key is looked for in the folder.
+  if (name.find_first_of(std::string("/\x01\x02", 3)) != std::string::npos)
+    return FILEEXISTS(FOLDER + name);
+  return !NAMES.PO_(name, 0).empty();
 }
 
 WRITEBATCH::~WRITEBATCH() { DISCARD(); }

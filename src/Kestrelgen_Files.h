@@ -10,6 +10,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "Kestrelgen_RepData.h"
+
 bool FILEEXISTS(const std::string &name);  // a regular file
 bool FOLDEREXISTS(const std::string &name);
 // Read a whole file; false when it cannot be opened or read.
@@ -34,7 +36,7 @@ public:
 
 private:
   std::string FOLDER;
-  std::unordered_set<std::string> NAMES;
+  REPDATA NAMES; // keys only: packed, so a large folder costs little
 };
 
 // The files of one run, each written complete or not at all, made durable

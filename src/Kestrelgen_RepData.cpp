@@ -38,30 +38,36 @@ REPDATA::REPDATA() : INDEX(std::string(4, '\0') + '\x01'), SLOTS(16, 0) {}
 
 int32_t REPDATA::AZ() const { return GETINT4(INDEX, 0); }
 
-size_t REPDATA::SLOTOF(const char *key, size_t len) const {
+uint64_t REPDATA::HASH(const char *key, size_t len) {
+  return std::hash<std::string_view>()(std::string_view(key, len));
+}
+
+size_t REPDATA::SLOTOF(const char *key, size_t len, uint64_t hash) const {
   const size_t mask = SLOTS.size() - 1;
-  size_t slot = std::hash<std::string_view>()(std::string_view(key, len)) & mask;
-  for (;; slot = (slot + 1) & mask) {
-    const uint32_t r = SLOTS[slot];
-    if (r == 0) return slot;
-    const RECORD &rec = RECORDS[r - 1];
+  const uint64_t tag = hash & 0xFFFFFFFF00000000u;
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const uint64_t s = SLOTS[slot];
+    if (s == 0) return slot;
+    if ((s & 0xFFFFFFFF00000000u) != tag) continue;
+    const RECORD &rec = RECORDS[(s & 0xFFFFFFFFu) - 1];
     if (rec.KEYLEN == len && std::memcmp(INDEX.data() + rec.KEY, key, len) == 0) return slot;
   }
 }
 
 long REPDATA::FIRST(const std::string &key) const {
-  const uint32_t r = SLOTS[SLOTOF(key.data(), key.size())];
-  return r == 0 ? -1 : static_cast<long>(r) - 1;
+  const uint64_t s = SLOTS[SLOTOF(key.data(), key.size(), HASH(key.data(), key.size()))];
+  return s == 0 ? -1 : static_cast<long>(s & 0xFFFFFFFFu) - 1;
 }
 
 void REPDATA::GROW() {
-  std::vector<uint32_t> old;
+  std::vector<uint64_t> old;
   old.swap(SLOTS);
   SLOTS.assign(old.size() * 2, 0);
-  for (uint32_t r : old) {
-    if (r == 0) continue;
-    const RECORD &rec = RECORDS[r - 1];
-    SLOTS[SLOTOF(INDEX.data() + rec.KEY, rec.KEYLEN)] = r;
+  for (uint64_t s : old) {
+    if (s == 0) continue;
+    const RECORD &rec = RECORDS[(s & 0xFFFFFFFFu) - 1];
+    const uint64_t hash = HASH(INDEX.data() + rec.KEY, rec.KEYLEN);
+    SLOTS[SLOTOF(INDEX.data() + rec.KEY, rec.KEYLEN, hash)] = s;
   }
 }
 
@@ -74,7 +80,8 @@ const char *REPDATA::ADD(const std::string &key, const std::string &value,
   if (key.empty()) return nullptr;
   if (key.find_first_of(std::string("\x00\x01\x02", 3)) != std::string::npos)
     return ERR_UNDEFINED;
-  size_t slot = SLOTOF(key.data(), key.size());
+  const uint64_t hash = HASH(key.data(), key.size());
+  size_t slot = SLOTOF(key.data(), key.size(), hash);
   if (!dup && SLOTS[slot] != 0) return ERR_DEFINED;
 
   const uint32_t number = static_cast<uint32_t>(RECORDS.size()); // of the new record
@@ -89,10 +96,10 @@ const char *REPDATA::ADD(const std::string &key, const std::string &value,
   VALUES += '\0';
 
   if (SLOTS[slot] == 0) {
-    SLOTS[slot] = number + 1;
+    SLOTS[slot] = (hash & 0xFFFFFFFF00000000u) | (number + 1);
     if (2 * (RECORDS.size() + 1) > SLOTS.size()) GROW();
   } else {
-    RECORD &first = RECORDS[SLOTS[slot] - 1];
+    RECORD &first = RECORDS[(SLOTS[slot] & 0xFFFFFFFFu) - 1];
     RECORDS[first.LAST].NEXT = number + 1;
     first.LAST = number;
   }

@@ -48,12 +48,16 @@ private:
   };
   std::vector<RECORD> RECORDS;
   // Open addressing: each used slot holds the number + 1 of the first record
-  // of one key; the table is at most half full.
-  std::vector<uint32_t> SLOTS;
+  // of one key (low half) and the upper half of the key's hash, so that most
+  // slots of other keys are passed over without reading their keys. The
+  // table is at most half full.
+  std::vector<uint64_t> SLOTS;
   // The first record whose value begins with a given 4-byte integer.
   std::unordered_map<int32_t, uint32_t> LEADS;
 
-  size_t SLOTOF(const char *key, size_t len) const; // the key's slot, or a free one
+  // The key's slot, or the free one where it would go.
+  size_t SLOTOF(const char *key, size_t len, uint64_t hash) const;
+  static uint64_t HASH(const char *key, size_t len);
   long FIRST(const std::string &key) const;         // first record of key, -1 if none
   size_t VALUEEND(size_t record) const;             // offset of the value's terminator
   void GROW();

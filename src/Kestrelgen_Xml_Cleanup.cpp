@@ -46,8 +46,9 @@ int32_t XMLDATA::CLEARHANDLER(int32_t mode) {
   if (FLAGS & KELTO_FOLDER) folder += "/kelto";
 
   int32_t count = 0;
-  // Sorted, so the list and the questions come in the same order every time.
-  for (const std::string &file : LISTFILES(folder, "*.bas", true)) {
+  // Sorted, so the list and the questions come in the same order every time
+  // (a count needs no order).
+  for (const std::string &file : LISTFILES(folder, "*.bas", mode != 0)) {
     if (!DEPRECATEDFILE(folder, file)) continue;
     ++count;
     const std::string shown = ui.FILENAME2UTF8(file);

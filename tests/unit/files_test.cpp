@@ -140,6 +140,7 @@ TEST(FolderList, AnswersAsTheExistenceTest) {
   kt::MakeDirs(dir / "folder.bas");
   kt::MakeDirs(dir / "sub");
   kt::WriteFile(dir / "sub/deep.bas", "");
+  kt::WriteFile(dir / "odd\x01name.bas", "");
   ASSERT_EQ(symlink("plain.bas", (dir / "link.bas").c_str()), 0);
   ASSERT_EQ(symlink("gone.bas", (dir / "dangling.bas").c_str()), 0);
   ASSERT_EQ(symlink("sub", (dir / "linkdir.bas").c_str()), 0);
@@ -147,7 +148,7 @@ TEST(FolderList, AnswersAsTheExistenceTest) {
   const FOLDERLIST slashed(dir.path() + "/");
   for (const char *name : {"plain.bas", ".hidden.bas", "folder.bas", "sub", "sub/deep.bas",
                            "link.bas", "dangling.bas", "linkdir.bas", "gone.bas", "PLAIN.BAS",
-                           "sub/none.bas"}) {
+                           "sub/none.bas", "odd\x01name.bas", "odd\x02name.bas"}) {
     const bool exists = FILEEXISTS(dir / name);
     EXPECT_EQ(list.HAS(name), exists) << name;
     EXPECT_EQ(slashed.HAS(name), exists) << name;
