@@ -6,7 +6,6 @@
 // integer that values begin with.
 #include "Kestrelgen_RepData.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -28,10 +27,15 @@ int32_t GETINT4(const std::string &s, size_t pos) {
   return static_cast<int32_t>(u);
 }
 
-static std::string HEX(size_t n) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%zX", n);
-  return buf;
+// Append n in upper-case hexadecimal digits, without leading zeros.
+static void APPENDHEX(std::string &s, size_t n) {
+  char buf[2 * sizeof n];
+  size_t k = sizeof buf;
+  do {
+    buf[--k] = "0123456789ABCDEF"[n & 15];
+    n >>= 4;
+  } while (n);
+  s.append(buf + k, sizeof buf - k);
 }
 
 REPDATA::REPDATA() : INDEX(std::string(4, '\0') + '\x01'), SLOTS(16, 0) {}
@@ -78,8 +82,8 @@ size_t REPDATA::VALUEEND(size_t record) const {
 const char *REPDATA::ADD(const std::string &key, const std::string &value,
                          int32_t dup) {
   if (key.empty()) return nullptr;
-  if (key.find_first_of(std::string("\x00\x01\x02", 3)) != std::string::npos)
-    return ERR_UNDEFINED;
+  for (char c : key)
+    if (static_cast<unsigned char>(c) <= 2) return ERR_UNDEFINED; // 0x00, 0x01, 0x02
   const uint64_t hash = HASH(key.data(), key.size());
   size_t slot = SLOTOF(key.data(), key.size(), hash);
   if (!dup && SLOTS[slot] != 0) return ERR_DEFINED;
@@ -90,7 +94,7 @@ const char *REPDATA::ADD(const std::string &key, const std::string &value,
   RECORDS.push_back({INDEX.size(), key.size(), VALUES.size(), 0, number});
   INDEX += key;
   INDEX += '\x02';
-  INDEX += HEX(VALUES.size());
+  APPENDHEX(INDEX, VALUES.size());
   INDEX += '\x01';
   VALUES += value;
   VALUES += '\0';
