@@ -14,15 +14,19 @@
 #
 #   tools/bench.sh [build folder]       (default: build)
 #
-# BENCH_RUNS (default 10) sets the runs of each measurement; the file of 10^5
-# buttons gets 3. BENCH_KEEP=1 keeps the scratch folder.
+# The measurements are taken in BENCH_ROUNDS rounds (default 3), each with
+# every command, so that a change in the machine's load meets all of them
+# alike; a median is taken over the runs of all rounds. BENCH_RUNS (default
+# 12) is the number of runs of each command over all rounds (the file of
+# 10^5 buttons gets one run per round). BENCH_KEEP=1 keeps the scratch folder.
 # It runs nothing as a test and changes nothing in the checkout.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 exe=$(cd "$build" && pwd)/Kestrelgen/Kestrelgen
-runs=${BENCH_RUNS:-10}
+rounds=${BENCH_ROUNDS:-3}
+runs=$(( (${BENCH_RUNS:-12} + rounds - 1) / rounds )) # per round
 real=$root/tests/corpus/firewall-config__firewall-config.glade
 
 for tool in hyperfine xmllint Xvfb /usr/bin/time python3; do
@@ -68,34 +72,42 @@ python3 "$root/tools/genbuttons.py" 100000 "$work/b100000.ui"
 realfile=$(setup real "$real")
 for n in 1000 10000 100000; do setup "b$n" "$work/b$n.ui" >/dev/null; done
 
-# hyperfine with its JSON export; the medians are read by the report below.
+# hyperfine with its JSON export (one file per round); the report below takes
+# the medians over the runs of all rounds.
 bench() { # json name, runs, then hyperfine's arguments
   local out=$1 r=$2
   shift 2
-  hyperfine -N --style basic --warmup 1 --runs "$r" --export-json "$work/$out.json" "$@" >&2
+  hyperfine -N --style basic --warmup "${warmup:-1}" --runs "$r" \
+    --export-json "$work/$out.r$round.json" "$@" >&2
 }
 peak() { # folder, arguments: the peak resident size of one run in KB
   (cd "$1" && shift && /usr/bin/time -f %M "$exe" "$@" 2>&1 >/dev/null | tail -n1)
 }
 
-bench floor "$runs" "'$exe' -h"
+for round in $(seq "$rounds"); do
+  echo "Round $round of $rounds" >&2
+  bench floor "$runs" "'$exe' -h"
 
-# The large real file and the generated one of about 600 KB.
-for case in real:$realfile b1000:b1000.ui; do
-  name=${case%%:*} file=${case#*:}
-  (cd "$work/$name/done" &&
-    bench "$name-xmllint" "$runs" "'$exe' $file" "xmllint --noout $file" &&
-    bench "$name-display" "$runs" "env DISPLAY=$display '$exe' $file" "env -u DISPLAY '$exe' $file")
+  # The large real file and the generated one of about 600 KB.
+  for case in real:$realfile b1000:b1000.ui; do
+    name=${case%%:*} file=${case#*:}
+    (cd "$work/$name/done" &&
+      bench "$name-xmllint" "$runs" "'$exe' $file" "xmllint --noout $file" &&
+      bench "$name-display" "$runs" "env DISPLAY=$display '$exe' $file" "env -u DISPLAY '$exe' $file")
+  done
+
+  # Scaling: analysis, rewriting run, first run.
+  for n in 1000 10000 100000; do
+    # The largest file: one run per round, and no warm-up for its first run.
+    case $n in 100000) r=1 w=0 ;; *) r=$runs w=1 ;; esac
+    (cd "$work/b$n/done" &&
+      bench "b$n-analysis" "$r" "'$exe' b$n.ui -N" &&
+      bench "b$n-rewrite" "$r" "'$exe' b$n.ui")
+    (cd "$work/b$n/fresh" &&
+      warmup=$w bench "b$n-first" "$r" --prepare "find . -name '*.bas' -delete" "'$exe' b$n.ui")
+  done
 done
-
-# Scaling: analysis, rewriting run, first run.
 for n in 1000 10000 100000; do
-  case $n in 100000) r=3 ;; *) r=$runs ;; esac
-  (cd "$work/b$n/done" &&
-    bench "b$n-analysis" "$r" "'$exe' b$n.ui -N" &&
-    bench "b$n-rewrite" "$r" "'$exe' b$n.ui")
-  (cd "$work/b$n/fresh" &&
-    bench "b$n-first" "$r" --prepare "find . -name '*.bas' -delete" "'$exe' b$n.ui")
   peak "$work/b$n/fresh" "b$n.ui" >"$work/b$n-peak-first"
   peak "$work/b$n/done" "b$n.ui" >"$work/b$n-peak-rewrite"
 done
@@ -104,13 +116,17 @@ find "$work/real/fresh" -name '*.bas' -delete
 peak "$work/real/fresh" "$realfile" >"$work/real-peak-first"
 
 python3 - "$work" "$realfile" "$(basename "$real")" <<'EOF'
-import json, os, sys
+import glob, json, os, statistics, sys
 
 work, realfile, realname = sys.argv[1:4]
 
 def med(name, i=0):
-    with open(os.path.join(work, name + ".json")) as f:
-        return json.load(f)["results"][i]["median"]
+    """The median over the runs of all rounds of command i of a measurement."""
+    times = []
+    for path in glob.glob(os.path.join(work, name + ".r*.json")):
+        with open(path) as f:
+            times += json.load(f)["results"][i]["times"]
+    return statistics.median(times)
 
 def peak_kb(name):
     return max(int(open(os.path.join(work, f"{name}-peak-{k}")).read().split()[-1])
