@@ -116,7 +116,7 @@ FOLDERLIST::FOLDERLIST(const std::string &folder) : FOLDER(folder.empty() ? "." 
 bool FOLDERLIST::HAS(const std::string &name) const {
   // A name with a folder part lies elsewhere; one with a byte that the list
   // cannot take as a key is looked for in the folder.
-  if (name.find_first_of(std::string("/\x01\x02", 3)) != std::string::npos)
+  if (name.find_first_of("/\x01\x02", 0, 3) != std::string::npos)
     return FILEEXISTS(FOLDER + name);
   return !NAMES.PO_(name, 0).empty();
 }
