@@ -17,7 +17,9 @@ extern const char *const KELTO_STAMP; // "Kestrelgen V3.0"
 // Write CODEBUF to fname (relative to the current folder) and report it.
 // Returns true when the file was written completely; on failure nothing is
 // written, the failure is reported in red and APP.FAILED is set. With keep an
-// existing file is never replaced (the write fails instead).
+// existing file is never replaced (the write fails instead). Inside a run's
+// batch of writes (USERINT::BEGINWRITES) true means staged: the file is put
+// in place and reported when the batch is committed.
 bool WRITE_CODE(const std::string &fname, bool keep = false);
 
 int32_t UMLAZ(const std::string &text);

@@ -36,6 +36,8 @@ int32_t CHECKHANDLERFILE(std::string &handler) {
     APP.FAILED = true;
     return 0;
   }
-  if (!FILEEXISTS(handler + ".bas")) HANDLERCODE(handler);
+  // Also a file that this run writes already (a handler named like the
+  // declarations module) is not written a second time.
+  if (!APP.FILETAKEN(handler + ".bas")) HANDLERCODE(handler);
   return 0;
 }

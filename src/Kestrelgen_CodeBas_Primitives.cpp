@@ -8,8 +8,11 @@ const char *const KELTO_STAMP = "Kestrelgen V3.0";
 bool WRITE_CODE(const std::string &fname, bool keep) {
   USERINT &ui = APP;
   if (ui.DRYRUN) return ui.DRYWRITE(fname, CODEBUF, keep);
+  // In a run the file joins the run's batch, and its report comes when the
+  // batch is committed.
+  if (ui.WRITERUNS > 0 && ui.STAGECODE(fname, keep)) return true;
   ui.RAUS(T("File") + " ");
-  if (!WRITEFILE(fname, CODEBUF, keep)) {
+  if (ui.WRITERUNS > 0 || !WRITEFILE(fname, CODEBUF, keep)) {
     // Nothing was written: the same red report as for a file that cannot be
     // opened.
     ui.NO(1, fname);

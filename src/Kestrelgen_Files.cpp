@@ -1,5 +1,6 @@
 // Kestrelgen_Files.cpp: existence tests, whole-file reads, complete-or-nothing
-// writes, wildcard listings and the program's own folder.
+// writes (one file, or a batch synced once), wildcard listings and the
+// program's own folder.
 #include "Kestrelgen_Files.h"
 
 #include <dirent.h>
@@ -28,11 +29,32 @@ bool READFILE(const std::string &name, std::string &data) {
   if (!FILEEXISTS(name)) return false;
   FILE *f = std::fopen(name.c_str(), "rb");
   if (!f) return false;
+  struct stat st;
+  if (fstat(fileno(f), &st) == 0 && st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
   char buf[65536];
   size_t k;
   while ((k = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, k);
   bool ok = !std::ferror(f);
   std::fclose(f);
+  return ok;
+}
+
+bool READHEAD(const std::string &name, size_t more, std::string &data) {
+  data.clear();
+  if (!FILEEXISTS(name)) return false;
+  FILE *f = std::fopen(name.c_str(), "rb");
+  if (!f) return false;
+  char buf[4096];
+  size_t eol = std::string::npos, k;
+  while ((eol == std::string::npos || data.size() < eol + 1 + more) &&
+         (k = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    const size_t from = data.size();
+    data.append(buf, k);
+    if (eol == std::string::npos) eol = data.find('\n', from);
+  }
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  if (eol != std::string::npos && data.size() > eol + 1 + more) data.resize(eol + 1 + more);
   return ok;
 }
 
@@ -49,36 +71,154 @@ static bool WRITEALL(int fd, const std::string &data) {
   return true;
 }
 
+namespace {
+
+// The folder part of a file name ("." for none) and the name within it.
+void SPLITNAME(const std::string &name, std::string &folder, std::string &base) {
+  const size_t slash = name.rfind('/');
+  if (slash == std::string::npos) {
+    folder = ".";
+    base = name;
+  } else {
+    folder = slash == 0 ? "/" : name.substr(0, slash);
+    base = name.substr(slash + 1);
+  }
+}
+
+bool FSYNCAT(int dirfd, const std::string &name) {
+  const int fd = ::openat(dirfd, name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  return (::close(fd) == 0) && ok;
+}
+
+} // namespace
+
 bool WRITEFILE(const std::string &name, const std::string &data, bool keep) {
-  if (name.empty()) return false;
-  size_t slash = name.rfind('/');
-  std::string folder = slash == std::string::npos ? "" : name.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-  std::string tmpl = folder + "." + base + ".XXXXXX";
+  WRITEBATCH batch;
+  return batch.STAGE(name, data, keep) && batch.COMMIT()[0];
+}
+
+FOLDERLIST::FOLDERLIST(const std::string &folder) : FOLDER(folder.empty() ? "." : folder) {
+  if (FOLDER.back() != '/') FOLDER += '/';
+  DIR *d = opendir(FOLDER.c_str());
+  if (!d) return;
+  while (dirent *e = readdir(d)) {
+    const std::string n = e->d_name;
+    if (n == "." || n == "..") continue;
+    if (e->d_type == DT_REG || ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) &&
+                                FILEEXISTS(FOLDER + n)))
+      NAMES.ADD(n, "", 0);
+  }
+  closedir(d);
+}
+
+bool FOLDERLIST::HAS(const std::string &name) const {
+  // A name with a folder part lies elsewhere; one with a byte that the list
+  // cannot take as a key is looked for in the folder.
+  if (name.find_first_of("/\x01\x02", 0, 3) != std::string::npos)
+    return FILEEXISTS(FOLDER + name);
+  return !NAMES.PO_(name, 0).empty();
+}
+
+WRITEBATCH::~WRITEBATCH() { DISCARD(); }
+
+std::string WRITEBATCH::KEY(dev_t dev, ino_t ino, const std::string &base) {
+  return std::to_string(dev) + ":" + std::to_string(ino) + "/" + base;
+}
+
+bool WRITEBATCH::PENDING(const std::string &name) const {
+  std::string folder, base;
+  SPLITNAME(name, folder, base);
+  struct stat st;
+  if (base.empty() || stat(folder.c_str(), &st) != 0) return false;
+  return KEYS.count(KEY(st.st_dev, st.st_ino, base)) != 0;
+}
+
+bool WRITEBATCH::TAKEN(const std::string &name) const {
+  std::string folder, base;
+  SPLITNAME(name, folder, base);
+  struct stat st;
+  if (base.empty() || stat(folder.c_str(), &st) != 0) return FILEEXISTS(name);
+  if (KEYS.count(KEY(st.st_dev, st.st_ino, base))) return true;
+  for (const LISTED &l : LISTS)
+    if (l.DEV == st.st_dev && l.INO == st.st_ino) return l.FILES.HAS(base);
+  LISTS.push_back({st.st_dev, st.st_ino, FOLDERLIST(folder)});
+  return LISTS.back().FILES.HAS(base);
+}
+
+bool WRITEBATCH::STAGE(const std::string &name, const std::string &data, bool keep) {
+  std::string folder, base;
+  SPLITNAME(name, folder, base);
+  struct stat st;
+  if (base.empty() || stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  const std::string key = KEY(st.st_dev, st.st_ino, base);
+  if (KEYS.count(key)) return false; // a run writes each file once
+  size_t f = 0;
+  while (f < FOLDERS.size() && !(FOLDERS[f].DEV == st.st_dev && FOLDERS[f].INO == st.st_ino)) ++f;
+  if (f == FOLDERS.size()) {
+    const int dirfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirfd < 0) return false;
+    FOLDERS.push_back({st.st_dev, st.st_ino, dirfd});
+  }
+  const int dirfd = FOLDERS[f].FD;
+
+  std::string tmpl = (folder == "." ? "" : folder + "/") + "." + base + ".XXXXXX";
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back('\0');
-  int fd = mkstemp(buf.data());
+  const int fd = mkostemp(buf.data(), O_CLOEXEC);
   if (fd < 0) return false;
-  std::string tmp = buf.data();
-  // The new file gets the usual permissions of a created file.
-  mode_t mask = umask(0);
+  const std::string tmp = std::string(buf.data()).substr(tmpl.size() - base.size() - 8);
+  // The new file gets the usual permissions of a created file, or those of
+  // the file it replaces.
+  const mode_t mask = umask(0);
   umask(mask);
-  struct stat st;
-  mode_t mode = (0666 & ~mask);
-  if (!keep && stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
-  bool ok = fchmod(fd, mode) == 0 && WRITEALL(fd, data) && fsync(fd) == 0;
+  mode_t mode = 0666 & ~mask;
+  struct stat old;
+  if (!keep && fstatat(dirfd, base.c_str(), &old, 0) == 0 && S_ISREG(old.st_mode))
+    mode = old.st_mode & 07777;
+  bool ok = fchmod(fd, mode) == 0 && WRITEALL(fd, data);
+  // Start the writing out now, so that the commit's syncs mostly wait for
+  // work already done (a hint: where the system cannot, the sync does it).
+  if (ok) sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   ok = (::close(fd) == 0) && ok;
-  if (ok) {
-    if (keep) {
+  if (!ok) {
+    ::unlinkat(dirfd, tmp.c_str(), 0);
+    return false;
+  }
+  ITEMS.push_back({f, base, tmp, keep});
+  KEYS.insert(key);
+  return true;
+}
+
+std::vector<bool> WRITEBATCH::COMMIT() {
+  // First every file durable, in one pass; only then is any put in place.
+  std::vector<bool> done(ITEMS.size());
+  for (size_t i = 0; i < ITEMS.size(); ++i)
+    done[i] = FSYNCAT(FOLDERS[ITEMS[i].FOLDER].FD, ITEMS[i].TMP);
+  for (size_t i = 0; i < ITEMS.size(); ++i) {
+    const ITEM &it = ITEMS[i];
+    const int dirfd = FOLDERS[it.FOLDER].FD;
+    if (done[i]) {
       // link() fails when the name exists, so a file that appeared meanwhile
       // is never replaced.
-      ok = ::link(tmp.c_str(), name.c_str()) == 0;
-    } else {
-      ok = std::rename(tmp.c_str(), name.c_str()) == 0;
+      done[i] = it.KEEP ? ::linkat(dirfd, it.TMP.c_str(), dirfd, it.BASE.c_str(), 0) == 0
+                        : ::renameat(dirfd, it.TMP.c_str(), dirfd, it.BASE.c_str()) == 0;
     }
+    if (it.KEEP || !done[i]) ::unlinkat(dirfd, it.TMP.c_str(), 0);
   }
-  ::unlink(tmp.c_str());
-  return ok;
+  ITEMS.clear();
+  DISCARD();
+  return done;
+}
+
+void WRITEBATCH::DISCARD() {
+  for (const ITEM &it : ITEMS) ::unlinkat(FOLDERS[it.FOLDER].FD, it.TMP.c_str(), 0);
+  ITEMS.clear();
+  KEYS.clear();
+  for (const FOLDERFD &f : FOLDERS) ::close(f.FD);
+  FOLDERS.clear();
+  LISTS.clear();
 }
 
 bool WILDMATCH(const std::string &pattern, const std::string &name) {
@@ -111,7 +251,8 @@ std::vector<std::string> LISTFILES(const std::string &folder,
     std::string n = e->d_name;
     if (n.empty() || n[0] == '.') continue;
     if (!WILDMATCH(pattern, n)) continue;
-    if (!FILEEXISTS(dir + "/" + n)) continue;
+    // The entry's own type where the folder tells it; a link is followed.
+    if (e->d_type != DT_REG && !FILEEXISTS(dir + "/" + n)) continue;
     names.push_back(n);
   }
   closedir(d);

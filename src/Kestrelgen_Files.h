@@ -1,20 +1,97 @@
 // Kestrelgen_Files.h: the file-system services of the program: existence
-// tests, whole-file reads, complete-or-nothing writes, folder listings with a
-// wildcard, and the folder of the running program.
+// tests, whole-file reads, complete-or-nothing writes (alone or as a batch
+// made durable together), folder listings with a wildcard, and the folder of
+// the running program.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
+#include <unordered_set>
 #include <vector>
+
+#include "Kestrelgen_RepData.h"
 
 bool FILEEXISTS(const std::string &name);  // a regular file
 bool FOLDEREXISTS(const std::string &name);
 // Read a whole file; false when it cannot be opened or read.
 bool READFILE(const std::string &name, std::string &data);
+// Read the beginning of a file: its first line with the LF and up to more
+// bytes after it (the whole file when it is shorter or has no LF); false as
+// READFILE.
+bool READHEAD(const std::string &name, size_t more, std::string &data);
 // Write data to name through a temporary file in the same folder and a
 // rename, so the file is written completely or not at all. With keep set an
-// existing file is never replaced (the write fails instead).
+// existing file is never replaced (the write fails instead). A batch of one.
 bool WRITEFILE(const std::string &name, const std::string &data,
                bool keep = false);
+
+// The regular files of one folder, listed once (a link counts as what it
+// leads to), for many existence tests in a large folder: HAS(name) answers
+// as FILEEXISTS(folder + "/" + name) did when the list was made.
+class FOLDERLIST {
+public:
+  explicit FOLDERLIST(const std::string &folder);
+  bool HAS(const std::string &name) const;
+
+private:
+  std::string FOLDER;
+  REPDATA NAMES; // keys only: packed, so a large folder costs little
+};
+
+// The files of one run, each written complete or not at all, made durable
+// together rather than one after the other. STAGE writes a file's data into a
+// hidden temporary file beside it (".name.XXXXXX", which no listing shows)
+// and starts writing it out; COMMIT makes every staged file durable in one
+// pass (fsync each, most of the work already done, so the pass costs about
+// one sync) and only then moves each into place: a rename, or with keep a
+// link that never replaces an existing file. What is not committed is
+// removed when the batch ends.
+class WRITEBATCH {
+public:
+  WRITEBATCH() = default;
+  ~WRITEBATCH();
+  WRITEBATCH(const WRITEBATCH &) = delete;
+  WRITEBATCH &operator=(const WRITEBATCH &) = delete;
+
+  // False (and nothing staged) when the temporary file cannot be written, or
+  // when the batch already holds a file of that name.
+  bool STAGE(const std::string &name, const std::string &data, bool keep);
+  // A file of that name (relative to the current folder) is staged.
+  bool PENDING(const std::string &name) const;
+  // A file of that name is staged or exists: for a folder met the first time
+  // its files are listed, and later tests in it use that list until the
+  // commit.
+  bool TAKEN(const std::string &name) const;
+  size_t SIZE() const { return ITEMS.size(); }
+  // Whether each staged file, in the order staged, is now in place; the
+  // batch is empty afterwards.
+  std::vector<bool> COMMIT();
+
+private:
+  struct FOLDERFD {
+    dev_t DEV;
+    ino_t INO;
+    int FD;
+  };
+  struct ITEM {
+    size_t FOLDER; // in FOLDERS
+    std::string BASE;
+    std::string TMP; // the temporary file's name in that folder
+    bool KEEP;
+  };
+  std::vector<FOLDERFD> FOLDERS;
+  std::vector<ITEM> ITEMS;
+  std::unordered_set<std::string> KEYS; // "dev:ino/base" of each staged file
+  struct LISTED {
+    dev_t DEV;
+    ino_t INO;
+    FOLDERLIST FILES;
+  };
+  mutable std::vector<LISTED> LISTS;
+  static std::string KEY(dev_t dev, ino_t ino, const std::string &base);
+  void DISCARD();
+};
 // The regular files of folder whose names match pattern ("*" matches any run
 // of characters, "?" one character; names beginning with "." never match).
 // In listing order, or sorted by name with sorted set.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Kestrelgen_Files.h"
 #include "Kestrelgen_RepData.h"
 #include "Kestrelgen_Xml.h"
 #include "kelto/Kestrelgen_kelto.h"
@@ -79,6 +80,24 @@ public:
   FILE *TERMOUT = stdout;        // the terminal sink
   bool COLOURS = false;          // write colour escapes to TERMOUT
 
+  // The writes of the run in progress (a generation or project-file run,
+  // between BEGINWRITES and COMMITWRITES): WRITE_CODE stages each file, and
+  // the commit makes them durable together and puts them in place. Once a
+  // file is staged the log is held back until the commit, so each file's
+  // report keeps its place among the other messages and tells what became
+  // of the file.
+  WRITEBATCH WRITES;
+  int32_t WRITERUNS = 0; // open BEGINWRITES calls
+  // What is held: a message of one of the log operations, or the report of
+  // a staged file.
+  enum : int32_t { LOG_CLR, LOG_RAUS, LOG_RAUSTOP, LOG_ROT, LOG_BLAU, LOG_FILE };
+  struct HELDLOG {
+    int32_t KIND;
+    std::string TEXT; // the message, or the file's name
+    size_t FILE;      // a staged file: its number in WRITES
+  };
+  std::vector<HELDLOG> HELD;
+
   USERINT();
   ~USERINT();
   USERINT(const USERINT &) = delete;
@@ -103,6 +122,21 @@ public:
   void FOLDER(const std::string &path);
   int32_t ANTWORT(const std::string &question, const std::string &label1,
                   const std::string &label2, const std::string &label3);
+  // The run's writes: BEGINWRITES opens a batch (calls nest), COMMITWRITES
+  // closes the outermost one with FLUSHWRITES, which puts the staged files in
+  // place and then gives the held log with each file's report ("Written" or
+  // the red failure). A question flushes first, so it is never held back.
+  void BEGINWRITES();
+  void COMMITWRITES();
+  void FLUSHWRITES();
+  // Stage CODEBUF as fname into the open batch, its report held; false when
+  // no batch is open or the file cannot be staged (nothing reported then).
+  bool STAGECODE(const std::string &fname, bool keep);
+  // A file that exists, or that the open batch will put in place.
+  bool FILETAKEN(const std::string &fname) const;
+  // For the log operations: true when the message (LOG_CLR ... LOG_BLAU) was
+  // held back.
+  bool HOLDLOG(int32_t kind, const std::string &text);
 
   // Window. The core's side: load the window module and open GTK on the
   // display (report: say why not, in a window run), build the window
@@ -160,6 +194,19 @@ public:
 
 private:
   void TERMPRINT(uint32_t fg, uint32_t bg, const std::string &text);
+};
+
+// A run's batch of writes for the length of a scope: opened at its start,
+// committed at its end (whichever way the run ends).
+class WRITERUN {
+public:
+  explicit WRITERUN(USERINT &ui) : UI(ui) { UI.BEGINWRITES(); }
+  ~WRITERUN() { UI.COMMITWRITES(); }
+  WRITERUN(const WRITERUN &) = delete;
+  WRITERUN &operator=(const WRITERUN &) = delete;
+
+private:
+  USERINT &UI;
 };
 
 // One line of a unified diff: kind '@' (a hunk's head, whole in TEXT), ' '

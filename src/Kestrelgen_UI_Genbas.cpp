@@ -31,6 +31,7 @@ std::string THISYEAR() {
 void USERINT::GENBAS() {
   XMLDATA &p = PROJECT;
   RAUSCLR(T("Sketching bas files") + "\n\n");
+  WRITERUN batch(*this); // every file of the run is put in place at its end
   if (UIFLAGS & WINDOW) GET();
   p.YEAR = THISYEAR();
 
@@ -62,7 +63,7 @@ void USERINT::GENBAS() {
     FAILED = true;
     return;
   }
-  if (!FILEEXISTS(p.NAME + ".bas")) BASCODE(p);
+  if (!FILETAKEN(p.NAME + ".bas")) BASCODE(p);
 
   if ((p.FLAGS & KELTO_FOLDER) && DRYRUN && !FOLDEREXISTS(kelto)) {
     DRYFOLDER(kelto); // a dry run creates no folder

@@ -4,6 +4,7 @@
 
 void USERINT::GENPROJ() {
   RAUSCLR(T("Creating project files") + "\n\n");
+  WRITERUN batch(*this); // every file of the run is put in place at its end
   // The window's values (switches included) go into the model first; there is
   // no window to read when the run is started without one (unit tests).
   if (UIFLAGS & WINDOW) GET();
@@ -23,6 +24,6 @@ void USERINT::GENPROJ() {
       {WIN, n + ".rc", WINRCCODE},
   };
   for (const auto &f : files)
-    if ((UIFLAGS & f.bit) && !FILEEXISTS(f.fname)) f.writer(PROJECT);
+    if ((UIFLAGS & f.bit) && !FILETAKEN(f.fname)) f.writer(PROJECT);
   RAUS(T("Done") + "!\n");
 }

@@ -86,6 +86,7 @@ int32_t USERINT::XGET(const std::vector<std::string> &args, const std::string &p
 }
 
 void USERINT::GENI18N() {
+  FLUSHWRITES(); // xgettext reads the sources: they must be in place
   if (UIFLAGS & WINDOW) GET();
   XMLDATA &P = PROJECT;
   RAUSCLR(T("Generating") + " .pot " + T("file for I18N") + "\n\n");

@@ -48,6 +48,7 @@ void USERINT::TERMPRINT(uint32_t fg, uint32_t bg, const std::string &text) {
 }
 
 void USERINT::RAUSCLR(const std::string &text) {
+  if (HOLDLOG(LOG_CLR, text)) return;
   if (!WINDOWSINK(*this)) {
     TERMPRINT(14, 0, "\n" + text);
     return;
@@ -56,6 +57,7 @@ void USERINT::RAUSCLR(const std::string &text) {
 }
 
 void USERINT::RAUS(const std::string &text, int32_t top) {
+  if (HOLDLOG(top ? LOG_RAUSTOP : LOG_RAUS, text)) return;
   if (!WINDOWSINK(*this)) {
     TERMPRINT(STARTCOLOR & 0xFFFF, STARTCOLOR >> 16, text);
     return;
@@ -65,11 +67,13 @@ void USERINT::RAUS(const std::string &text, int32_t top) {
 }
 
 void USERINT::RAUSROT(const std::string &text) {
+  if (HOLDLOG(LOG_ROT, text)) return;
   if (!WINDOWSINK(*this)) TERMPRINT(12, 0, text);
   else WINOPS->INSERT(*this, text, "red_fg");
 }
 
 void USERINT::RAUSBLAU(const std::string &text) {
+  if (HOLDLOG(LOG_BLAU, text)) return;
   if (!WINDOWSINK(*this)) TERMPRINT(11, 0, text);
   else WINOPS->INSERT(*this, text, "blue_fg");
 }

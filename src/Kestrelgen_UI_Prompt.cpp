@@ -29,6 +29,7 @@ int READKEY() {
 
 int32_t USERINT::ANTWORT(const std::string &question, const std::string &label1,
                          const std::string &label2, const std::string &label3) {
+  FLUSHWRITES(); // the log up to the question must be out first
   if (!(UIFLAGS & TERMINAL) && TEXTBUF && WINOPS) return WINOPS->ASK(question, label1, label2, label3);
 
   const std::string line = question + "? " + label1 + " | " + label2 + " | " + label3;

@@ -5,6 +5,7 @@
 #include "Kestrelgen.h"
 
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -171,16 +172,23 @@ void XMLDATA::READXML() {
   std::unordered_set<std::string> taken = {
       "xml", "guistr", "proj_name", "proj_desc", "proj_vers", "proj_year",
       "proj_auth", "proj_mail", "proj_webs", "proj_lice"};
-  const std::string cbfolder = CALLBACKFOLDER();
+  taken.reserve(scan.ITEMS.size() + 16);
+  // The callback folder is listed once, and each class and signal is looked
+  // up in the catalogue once, however many handlers there are.
+  const FOLDERLIST callbacks(CALLBACKFOLDER());
+  std::unordered_map<std::string, std::string> refs;
   int32_t existing = 0, unwritable = 0;
   for (const XMLITEM &it : scan.ITEMS) {
     if (!it.SIGNAL || it.HANDLER.empty() || it.HANDLER.compare(0, 4, "gtk_") == 0) continue;
-    const char *e = HANDLERS->ADD(it.HANDLER, FINDSIGNAL(*UI, it.CLASS, it.NAME), 0);
+    auto ref = refs.find(it.CLASS + '\0' + it.NAME);
+    if (ref == refs.end())
+      ref = refs.emplace(it.CLASS + '\0' + it.NAME, FINDSIGNAL(*UI, it.CLASS, it.NAME)).first;
+    const char *e = HANDLERS->ADD(it.HANDLER, ref->second, 0);
     if (e) {
       if (std::strcmp(e, REPDATA::ERR_DEFINED) != 0) UI->RAUSROT(e);
       continue;
     }
-    const bool exists = FILEEXISTS(cbfolder + it.HANDLER + ".bas");
+    const bool exists = callbacks.HAS(it.HANDLER + ".bas");
     if (exists) ++existing;
     std::string h = it.HANDLER;
     const size_t listed = CODEBUF.size();
