@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
   // name is the definition file's with "Signals" replaced by "Classes"
   // (Signals2.def -> Classes2.def); empty when there is none.
   std::map<std::string, SIGCLASS> CLASSES;
+  // The lineages worked out so far (emptied whenever CLASSES is read).
+  mutable std::unordered_map<std::string, std::vector<std::string>> LINEAGES;
 
   SIGDATA() = default;
   SIGDATA(USERINT &owner, const std::string &filename);
@@ -45,7 +48,9 @@ public:
   bool READCLASSES(const std::string &filename);
   // The class, its ancestors from the parent up, then the interfaces of all
   // of them (with the interfaces' prerequisites), each once.
-  std::vector<std::string> LINEAGE(const std::string &cls) const;
+  // Each class's lineage is worked out once: a catalogue never changes after
+  // it has been read.
+  const std::vector<std::string> &LINEAGE(const std::string &cls) const;
   // The definition text at a 1-based position ("" when out of range).
   std::string DEFINITION(int32_t pos) const;
 

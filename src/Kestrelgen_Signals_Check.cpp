@@ -20,7 +20,7 @@ SIGDATA::SIGNALSTATE SIGDATA::CHECKSIGNAL(const std::string &cls,
   // catalogue is made from do not describe it.
   if (signal == "notify") return SIGNALSTATE::DEFINED;
 
-  const std::vector<std::string> lineage = LINEAGE(cls);
+  const std::vector<std::string> &lineage = LINEAGE(cls);
   const std::string found = PO_(signal, 1);
   for (size_t i = 0; i + 4 <= found.size(); i += 4) {
     const std::string word = SIGCLASSWORD(DEFINITION(GETINT4(found, i)));

@@ -17,6 +17,7 @@ std::string SIGDATA::CLASSFILE(const std::string &filename) {
 
 bool SIGDATA::READCLASSES(const std::string &filename) {
   CLASSES.clear();
+  LINEAGES.clear();
   std::string data;
   if (filename.empty() || !READFILE(filename, data)) return false;
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -42,8 +43,10 @@ bool SIGDATA::READCLASSES(const std::string &filename) {
   return true;
 }
 
-std::vector<std::string> SIGDATA::LINEAGE(const std::string &cls) const {
-  std::vector<std::string> order;
+const std::vector<std::string> &SIGDATA::LINEAGE(const std::string &cls) const {
+  auto known = LINEAGES.find(cls);
+  if (known != LINEAGES.end()) return known->second;
+  std::vector<std::string> &order = LINEAGES[cls];
   std::set<std::string> seen;
   auto add = [&](const std::string &name) {
     if (name.empty() || !seen.insert(name).second) return false;

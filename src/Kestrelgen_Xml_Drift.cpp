@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -242,6 +243,9 @@ void XMLDATA::FINDDRIFT(const XMLSCAN &scan) {
       uses[it.HANDLER].push_back(&it);
 
   const std::string folder = CALLBACKFOLDER();
+  const FOLDERLIST callbacks(folder);
+  // Each class and signal is looked up once.
+  std::unordered_map<std::string, int32_t> found;
   HANDLERS->FOREACH([&](std::string &handler) {
     // Names that get no callback file have no head to compare.
     if (HANDLERREFUSED(handler) || HANDLERISPATH(handler) || !uses.count(handler)) return 0;
@@ -256,6 +260,22 @@ void XMLDATA::FINDDRIFT(const XMLSCAN &scan) {
       u.HEAD = head;
       return u;
     };
+    // Heads are built only where they can differ: for a callback file that
+    // exists, or for signals whose definitions are not the callback's own.
+    const std::string file = folder + handler + ".bas";
+    const bool exists = callbacks.HAS(handler + ".bas");
+    const int32_t mine = GETINT4(HANDLERS->REP(handler));
+    std::vector<int32_t> refs;
+    bool alike = true;
+    for (const XMLITEM *it : list) {
+      auto ref = found.find(it->CLASS + '\0' + it->NAME);
+      if (ref == found.end())
+        ref = found.emplace(it->CLASS + '\0' + it->NAME,
+                            GETINT4(FINDSIGNAL(*UI, it->CLASS, it->NAME))).first;
+      refs.push_back(ref->second);
+      alike = alike && ref->second == mine;
+    }
+    if (alike && !exists) return 0;
     const PROCHEAD now = READHEAD(GENHANDLER(*UI, handler), routine);
 
     // One head per signal; the first signal's is the one written.
@@ -263,8 +283,9 @@ void XMLDATA::FINDDRIFT(const XMLSCAN &scan) {
     conflict.HANDLER = handler;
     conflict.USES.push_back(use(*list[0], now.TEXT));
     std::vector<PROCHEAD> heads{now};
-    for (const XMLITEM *it : list) {
-      const int32_t ref = GETINT4(FINDSIGNAL(*UI, it->CLASS, it->NAME));
+    for (size_t i = 0; i < list.size() && !alike; ++i) {
+      const XMLITEM *it = list[i];
+      const int32_t ref = refs[i];
       const PROCHEAD h = READHEAD(GENCALLBACK(*UI, handler, ref), routine);
       bool known = false;
       for (const PROCHEAD &k : heads) known = known || SAMEHEAD(k, h);
@@ -274,8 +295,7 @@ void XMLDATA::FINDDRIFT(const XMLSCAN &scan) {
     }
     if (conflict.USES.size() > 1) CONFLICTS.push_back(conflict);
 
-    const std::string file = folder + handler + ".bas";
-    if (!FILEEXISTS(file)) return 0;
+    if (!exists) return 0;
     DRIFTITEM d;
     d.HANDLER = handler;
     d.NOW = use(*list[0], now.TEXT);
