@@ -9,6 +9,7 @@
 #include "Kestrelgen.h"
 
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <unordered_map>
 
@@ -32,8 +33,18 @@ std::string UPPER(std::string s) {
   return s;
 }
 
+// Equal but for the case of ASCII letters (FreeBASIC's rule for names).
+bool SAMEWORD(const std::string &a, const char *b, size_t blen) {
+  if (a.size() != blen) return false;
+  for (size_t i = 0; i < blen; ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
 bool IS(const TOKEN &t, const char *word) {
-  return t.KIND == TOK::WORD && UPPER(t.TEXT) == word;
+  return t.KIND == TOK::WORD && SAMEWORD(t.TEXT, word, std::strlen(word));
 }
 
 bool ISPUNCT(const TOKEN &t, char c) {
@@ -95,7 +106,7 @@ std::vector<TOKEN> TOKENS(const std::string &src) {
           continue;
         }
       }
-      if (start && UPPER(word) == "REM") {
+      if (start && SAMEWORD(word, "REM", 3)) {
         i = skipline(j);
         continue;
       }
@@ -209,7 +220,6 @@ PROCHEAD PARSEHEAD(const std::vector<TOKEN> &all, size_t at) {
 
 PROCHEAD READHEAD(const std::string &source, const std::string &routine) {
   const std::vector<TOKEN> toks = TOKENS(source);
-  const std::string name = UPPER(routine);
   bool start = true;
   for (size_t i = 0; i < toks.size(); ++i) {
     if (toks[i].KIND == TOK::END) {
@@ -221,7 +231,7 @@ PROCHEAD READHEAD(const std::string &source, const std::string &routine) {
     size_t j = i;
     if (IS(toks[j], "PUBLIC") || IS(toks[j], "PRIVATE")) ++j;
     if (j + 1 < toks.size() && (IS(toks[j], "SUB") || IS(toks[j], "FUNCTION")) &&
-        toks[j + 1].KIND == TOK::WORD && UPPER(toks[j + 1].TEXT) == name)
+        toks[j + 1].KIND == TOK::WORD && SAMEWORD(toks[j + 1].TEXT, routine.data(), routine.size()))
       return PARSEHEAD(toks, j);
   }
   return PROCHEAD();
