@@ -59,9 +59,7 @@ const char *const BUILTINTYPE = "object";
 } // namespace
 
 bool FBKEYWORD(const std::string &name) {
-  std::string lower = name;
-  for (char &c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const std::string lower = FBLOWER(name);
   return lower == BUILTINTYPE ||
          std::binary_search(std::begin(KEYWORDS), std::end(KEYWORDS), lower,
                             [](const std::string &a, const std::string &b) { return a < b; });
