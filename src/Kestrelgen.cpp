@@ -1,19 +1,18 @@
-// Kestrelgen.cpp: the program entry. It initialises GTK and gettext, builds
-// the program's own window, hands the command line to the application object
-// and, for a window run, runs the GTK main loop.
+// Kestrelgen.cpp: the program entry. It sets up gettext, hands the command
+// line to the application object and, for a window run, runs the window.
+// GTK is not part of the program itself: the window, its handlers and GTK
+// are in a module loaded only when a window is to be shown, so a terminal run
+// starts like any small GLib tool.
 #include "Kestrelgen.h"
 
 #include <unistd.h>
 
 #include <clocale>
-#include <cstdio>
 
 int main(int argc, char **argv) {
   std::setlocale(LC_ALL, "");
-  // A terminal run needs no display: without one the window is not built.
-  APP.DISPLAY = gtk_init_check(&argc, &argv);
 
-  bindtextdomain(KESTRELGEN_DOMAIN, (APP.PROGDIR + "/locale").c_str());
+  bindtextdomain(KESTRELGEN_DOMAIN, LOCALEFOLDER(APP.PROGDIR).c_str());
   bind_textdomain_codeset(KESTRELGEN_DOMAIN, "UTF-8");
   textdomain(KESTRELGEN_DOMAIN);
 
@@ -21,25 +20,12 @@ int main(int argc, char **argv) {
     // Not fatal: the data folder is reported when it cannot be entered.
   }
 
-  if (APP.DISPLAY) {
-    std::string error;
-    if (!BUILDGUI(GUI, error)) {
-      std::printf("Fehler/Error (GTK-Builder):\n%s\n", error.c_str());
-      return 2;
-    }
-  }
-
   ERRMARK = "#ERROR Kestrelgen: " + T("insert code") + "!";
 
   for (int i = 1; i < argc; ++i) APP.ARGS.push_back(argv[i]);
-  if (APP.INIT()) {
-    CONNECTGUI(GUI);
-    gtk_widget_show_all(GTK_WIDGET(GUI.WinMain));
-    gtk_main();
-    g_object_unref(GUI.XML);
-    GUI.XML = nullptr;
-  }
+  if (APP.INIT()) APP.RUNWINDOW();
 
   APP.RESTORECOLOR();
+  if (APP.EXITCODE) return APP.EXITCODE;
   return APP.FAILED ? 1 : 0;
 }

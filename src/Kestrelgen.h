@@ -10,6 +10,7 @@
 #include "Kestrelgen_CodeBas.h"
 #include "Kestrelgen_CodeProj.h"
 #include "Kestrelgen_Files.h"
+#include "Kestrelgen_Layout.h"
 #include "Kestrelgen_RepData.h"
 #include "Kestrelgen_Signals.h"
 #include "Kestrelgen_UI.h"

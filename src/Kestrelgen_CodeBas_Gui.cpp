@@ -1,34 +1,90 @@
 // Kestrelgen_CodeBas_Gui.cpp: the GUI module {NAME}_gui.bas, which carries the
 // whole GUI-XML file as one FreeBASIC string expression, so that the finished
-// program need not ship the XML file.
+// program need not ship the XML file. The expression gives back the file's
+// bytes exactly: every line end is " & CHR(10)", control bytes (a CR of a
+// CR LF file among them) stand outside the literals as CHR(n).
 #include "Kestrelgen.h"
 
 namespace {
 const size_t CHUNK = 240; // bytes of a string literal before it is continued
 
-bool QUOTEAT(const std::string &t, size_t p) { // 1-based position
-  return p >= 1 && p <= t.size() && t[p - 1] == '"';
+// A byte that a FreeBASIC string literal cannot hold on its line: the C0
+// controls but TAB, and DEL.
+bool CONTROLBYTE(unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F; }
+
+// The expression of one line of the file (its bytes without the line end):
+// string literals for the text and CHR(n) for each control byte, joined by
+// " & ". The row always begins with a literal, empty when the line begins
+// with a control byte. A piece that follows a module line already holding
+// CHUNK bytes or more goes to a new module line.
+std::string GUIROW(const std::string &line) {
+  std::string row;
+  size_t col = 0; // bytes on the row's current module line
+  auto append = [&](const std::string &piece) {
+    if (!row.empty()) {
+      if (col >= CHUNK) {
+        row += " & _\n";
+        col = 0;
+      } else {
+        row += " & ";
+        col += 3;
+      }
+    }
+    row += piece;
+    const size_t lf = piece.rfind('\n');
+    col = lf == std::string::npos ? col + piece.size() : piece.size() - lf - 1;
+  };
+  size_t i = 0;
+  do {
+    size_t e = i;
+    while (e < line.size() && !CONTROLBYTE(static_cast<unsigned char>(line[e]))) ++e;
+    if (e > i || i == 0) {
+      std::string text = line.substr(i, e - i);
+      append("\"" + CODINGGUI(text) + "\"");
+    }
+    for (; e < line.size() && CONTROLBYTE(static_cast<unsigned char>(line[e])); ++e)
+      append("CHR(" + std::to_string(static_cast<unsigned char>(line[e])) + ")");
+    i = e;
+  } while (i < line.size());
+  return row;
 }
 } // namespace
 
 std::string CODINGGUI(std::string &line) {
-  line = DOUBLEQUOTES(line);
-  // start: 1-based position of the first byte of the current literal's text.
-  size_t start = 1;
-  auto place = [&](size_t p) {
-    const size_t candidate = p;
-    while (p >= start && QUOTEAT(line, p)) --p;
-    // A literal made of quotes only (a run of doubled quotes that begins at
-    // the start of the literal): split between two pairs instead.
-    if (p < start) p = candidate - ((candidate - start + 1) % 2);
-    return p;
+  const std::string text = DOUBLEQUOTES(line);
+  const size_t size = text.size();
+  auto quote = [&](size_t i) { return i < size && text[i] == '"'; };
+  auto follow = [&](size_t i) {
+    return i < size && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
   };
-  size_t p = place(CHUNK);
-  while (p < line.size()) {
-    line.insert(p, "\"& _\n\"");
-    start = p + 7;
-    p = place(p + CHUNK);
+  // The length of the literal that begins at from and may hold room bytes:
+  // shorter, so that it never ends on a quote (a doubled quote is never
+  // torn apart) and never inside a UTF-8 character.
+  auto piece = [&](size_t from, size_t room) {
+    size_t n = room;
+    while (n >= 1 && (quote(from + n - 1) || follow(from + n))) --n;
+    if (n >= 1) return n;
+    // No such place (bytes that are no UTF-8 text): keep the quotes whole.
+    n = room;
+    while (n >= 1 && quote(from + n - 1)) --n;
+    // A literal made of quotes only: end it between two pairs.
+    return n >= 1 ? n : room - room % 2;
+  };
+  // The first literal holds up to CHUNK bytes, each later one six fewer: the
+  // six characters of the split before it ("& _, the line end and the
+  // opening quote) count against it.
+  std::string coded;
+  size_t from = 0, room = CHUNK;
+  for (;;) {
+    const size_t n = piece(from, room);
+    if (from + n >= size) break;
+    coded.append(text, from, n);
+    coded += "\"& _\n\"";
+    from += n;
+    room = CHUNK - 6;
   }
+  coded.append(text, from, std::string::npos);
+  line = coded;
   return line;
 }
 
@@ -48,16 +104,20 @@ void GUICODE(const XMLDATA &project) {
   std::string data;
   ui.RAUS(T("File") + " ");
   if (ui.NO(READFILE(source, data) ? 0 : 1, source) == 0) {
-    const std::vector<std::string> lines = TEXTLINES(data);
+    // One row per line; a last line without line end still makes a row, so
+    // an empty file gives the one row "".
     const std::string end = ISBUILDER(p) ? "" : " & CHR(0)";
-    for (size_t i = 0; i < lines.size(); ++i) {
-      std::string line = lines[i];
-      size_t blanks = line.find_first_not_of(' ');
-      line.erase(0, blanks == std::string::npos ? line.size() : blanks);
-      std::string text = CODINGGUI(line);
-      CODEBUF += "\"" + text + "\"";
-      if (text.empty() || text.back() != '>') CODEBUF += " & CHR(10)";
-      CODEBUF += (i + 1 < lines.size() ? " & _" : end) + "\n";
+    for (size_t at = 0;;) {
+      const size_t lf = data.find('\n', at);
+      const bool ended = lf != std::string::npos; // the line has its line end
+      CODEBUF += GUIROW(data.substr(at, ended ? lf - at : std::string::npos));
+      if (ended) CODEBUF += " & CHR(10)";
+      at = ended ? lf + 1 : data.size();
+      if (at >= data.size()) {
+        CODEBUF += end + "\n";
+        break;
+      }
+      CODEBUF += " & _\n";
     }
     ui.RAUS(" >> " + T("Red") + "!\n");
   } else {

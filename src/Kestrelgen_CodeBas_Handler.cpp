@@ -1,6 +1,7 @@
 // Kestrelgen_CodeBas_Handler.cpp: the callback files {HANDLER}.bas, one per
 // signal handler, written only when missing; a handler name that holds "/"
-// would be a path and gets no file.
+// would be a path, and one that fbc cannot take as a procedure name would
+// not compile: neither gets a file.
 #include "Kestrelgen.h"
 
 bool HANDLERISPATH(const std::string &handler) {
@@ -25,6 +26,13 @@ int32_t CHECKHANDLERFILE(std::string &handler) {
     APP.RAUS(T("File") + " ");
     APP.RAUSROT(APP.FILENAME2UTF8(handler + ".bas"));
     APP.RAUS(" >> " + T("Not written: a callback name must not contain \"/\"") + "!\n");
+    APP.FAILED = true;
+    return 0;
+  }
+  if (APP.PROJECT.HANDLERREFUSED(handler)) {
+    APP.RAUS(T("File") + " ");
+    APP.RAUSROT(APP.FILENAME2UTF8(SHOWNAME(handler) + ".bas"));
+    APP.RAUS(" >> " + T("Not written: fbc / gas cannot use this handler name") + "!\n");
     APP.FAILED = true;
     return 0;
   }

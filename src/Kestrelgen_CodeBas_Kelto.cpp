@@ -19,14 +19,15 @@ std::vector<std::string> IDS(const std::string &packed) {
 }
 
 // The lookup text of an object: the id as the GUI-XML spells it, when that
-// matches the name form; else the name form itself.
+// is the id the name was made of; else the name itself. (The scan refused
+// every id that cannot stand in a string literal.)
 std::string SPELLED(const std::string &name, const std::string &spelled) {
-  if (spelled.empty()) return name;
-  std::string check = spelled;
-  for (char &c : check)
-    if (c == '-') c = '_';
-  return check == name ? spelled : name;
+  std::string check;
+  return !spelled.empty() && FBNAME(spelled, check) && check == name ? spelled : name;
 }
+
+// The GUI-XML file beside the executable, wherever the program is started.
+std::string BESIDEEXE(const XMLDATA &p) { return "EXEPATH & \"/" + p.XMLNAME() + "\""; }
 
 // Row 45: the main window and the ids, broken into lines of about 70 columns.
 void OBJECTLIST(const XMLDATA &p) {
@@ -96,8 +97,8 @@ void CODINGBUILDER(const XMLDATA &project) {
     CODEBUF += "  IF 0 = gtk_builder_add_from_string(" + X(p) + ", SADD(" + S(p) +
                "), LEN(" + S(p) + "), @meld) THEN\n";
   } else {
-    CODEBUF += "  IF 0 = gtk_builder_add_from_file(" + X(p) + ", \"" + p.XMLNAME() +
-               "\", @meld) THEN\n";
+    CODEBUF += "  IF 0 = gtk_builder_add_from_file(" + X(p) + ", " + BESIDEEXE(p) +
+               ", @meld) THEN\n";
   }
   CODEBUF += "    WITH *meld\n";
   CODEBUF += "      ?\"Fehler/Error (GTK-Builder):\"\n";
@@ -142,8 +143,13 @@ void CODINGGLADE(const XMLDATA &project) {
     CODEBUF += X(p) + " = glade_xml_new_from_buffer(SADD(" + S(p) + "), LEN(" + S(p) +
                "), 0, 0)\n";
   } else {
-    CODEBUF += X(p) + " = glade_xml_new(\"" + p.XMLNAME() + "\", 0, 0)\n";
+    CODEBUF += X(p) + " = glade_xml_new(" + BESIDEEXE(p) + ", 0, 0)\n";
   }
+  CODEBUF += "IF 0 = " + X(p) + " THEN\n";
+  CODEBUF += "  ?\"Fehler/Error (libglade):\"\n";
+  CODEBUF += "  ?\"GUI-XML not loaded / GUI-XML nicht geladen\"\n";
+  CODEBUF += "  END 2\n";
+  CODEBUF += "END IF\n";
   CODEBUF += "\n";
   CODINGKELTOREF(p, "glade_xml_get_widget(");
 }
@@ -164,8 +170,8 @@ void KELTOCODE(const XMLDATA &project) {
   CODEBUF += "\n";
   if (!p.GTKVERSION.empty()) {
     CODEBUF += "SCOPE\n";
-    CODEBUF += "  VAR er = gtk_check_version(" + XMLDATA::GTKVERSSTR(p.GTKVERSION, ", ", 3) +
-               ")\n";
+    CODEBUF += "  VAR er = gtk_check_version_(" +
+               XMLDATA::GTKVERSSTR(p.EFFECTIVEGTK(), ", ", 3) + ")\n";
     CODEBUF += "  IF er THEN\n";
     CODEBUF += "    ?\"Fehler/Error (GTK-Version):\"\n";
     CODEBUF += "    ?*er\n";
@@ -177,7 +183,10 @@ void KELTOCODE(const XMLDATA &project) {
   if (ISBUILDER(p)) CODINGBUILDER(p);
   else CODINGGLADE(p);
   CODEBUF += "\n";
-  if (p.HANDLERS) p.HANDLERS->FOREACH(CODINGKELTOINCL);
+  // Callback names that fbc cannot use have no file to include.
+  if (p.HANDLERS)
+    p.HANDLERS->FOREACH(
+        [&p](std::string &h) { return p.HANDLERREFUSED(h) ? 0 : CODINGKELTOINCL(h); });
   CODEBUF += "\n";
   WRITE_CODE(p.NAME + "_kelto.bas");
 }

@@ -36,7 +36,7 @@ void LIZENSECODE(const XMLDATA &project, const std::string &prefix) {
     ui.FAILED = true;
     return;
   }
-  const std::string path = ui.PROGDIR + "/data/" + entry.substr(4);
+  const std::string path = DATAFOLDER(ui.PROGDIR) + "/" + entry.substr(4);
   ui.RAUS(T("File") + " ");
   std::string data;
   if (ui.NO(READFILE(path, data) ? 0 : 1, path) != 0) {

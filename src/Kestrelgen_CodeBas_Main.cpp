@@ -7,8 +7,8 @@
 namespace {
 const char *const FSF = "https://www.fsf.org/";
 
-// A constant line; the value's double quotes are doubled, so the text stays
-// one string literal.
+// A constant line; the value's double quotes are doubled (and the comment
+// line makes control bytes blanks), so the text stays one string literal.
 std::string CONSTLINE(const char *name, const std::string &value) {
   return KELTO_ZEILE(std::string("CONST ") + name + " = \"" + DOUBLEQUOTES(value) + "\" '",
                      "");
@@ -17,7 +17,7 @@ std::string CONSTLINE(const char *name, const std::string &value) {
 
 void BASCODE(const XMLDATA &project) {
   const XMLDATA &p = project;
-  const uint32_t vers = XMLDATA::GTKVERS(p.GTKVERSION);
+  const uint32_t vers = XMLDATA::GTKVERS(p.EFFECTIVEGTK());
   const bool old = vers < XMLDATA::GTKVERS("2.16");
   const bool gtk3 = vers >= XMLDATA::GTKVERS("3.0");
   const bool i18n = (p.FLAGS & I18N) != 0;
@@ -60,12 +60,11 @@ void BASCODE(const XMLDATA &project) {
   if (old)
     CODEBUF += KELTO_ZEILE("    #DEFINE __QRX_GTK_OLD__ '", "for old versions / alte GTK+ Version < 2.16");
   if (gtk3)
-    CODEBUF += KELTO_ZEILE("    #INCLUDE \"QRX/gtk.bi\" '", "GTK+library / GTK+ Bibliothek");
-  else
-    CODEBUF += KELTO_ZEILE("    #INCLUDE \"gtk/GTK-2.22.0_QRX.bi\" '", "GTK+library / GTK+ Bibliothek");
+    CODEBUF += KELTO_ZEILE("    #DEFINE __USE_GTK3__ '", "GTK 3 binding / GTK 3 Anbindung");
+  CODEBUF += KELTO_ZEILE("    #INCLUDE \"gtk/gtk.bi\" '", "GTK+library / GTK+ Bibliothek");
   CODEBUF += KELTO_ZEILE("    gtk_init(@__FB_ARGC__, @__FB_ARGV__) '", "start GKT / GTK starten");
   if (i18n) {
-    CODEBUF += KELTO_ZEILE("    #INCLUDE \"QRX/libintl.bi\" '", "load lib / Lib laden");
+    CODEBUF += KELTO_ZEILE("    #INCLUDE \"libintl.bi\" '", "load lib / Lib laden");
     CODEBUF += KELTO_ZEILE("    bindtextdomain(PROJ_NAME, EXEPATH & \"/locale\") '", "path / Pfad");
     CODEBUF += KELTO_ZEILE("    bind_textdomain_codeset(PROJ_NAME, \"UTF-8\") '", "set encoding / Zeichensatz");
     CODEBUF += KELTO_ZEILE("    textdomain(PROJ_NAME) '", "Filename / Dateiname");
@@ -93,7 +92,7 @@ void BASCODE(const XMLDATA &project) {
   else
     CODEBUF += KELTO_ZEILE("    glade_xml_signal_autoconnect(" + x + ") '", "Signale anbinden");
   if (!p.MAINWINDOW.empty())
-    CODEBUF += KELTO_ZEILE("    gtk_widget_show_all(" + w + ") '", "Hauptfenster darstellen");
+    CODEBUF += KELTO_ZEILE("    gtk_widget_show(" + w + ") '", "Hauptfenster darstellen");
   CODEBUF += KELTO_ZEILE("    gtk_main() '", "main loop / Hauptschleife");
   CODEBUF += KELTO_ZEILE("    g_object_unref(" + x + ") '", "dereference / Referenz abbauen");
   CODEBUF += KELTO_ZEILE(head, "end block / Blockende");

@@ -7,6 +7,7 @@ const char *const KELTO_STAMP = "Kestrelgen V3.0";
 
 bool WRITE_CODE(const std::string &fname, bool keep) {
   USERINT &ui = APP;
+  if (ui.DRYRUN) return ui.DRYWRITE(fname, CODEBUF, keep);
   // In a run the file joins the run's batch, and its report comes when the
   // batch is committed.
   if (ui.WRITERUNS > 0 && ui.STAGECODE(fname, keep)) return true;
@@ -34,7 +35,15 @@ int32_t UMLAZ(const std::string &text) {
   return count;
 }
 
-std::string KELTO_ZEILE(const std::string &left, const std::string &right) {
+std::string KELTO_ZEILE(const std::string &leftText, const std::string &rightText) {
+  // A control byte (a line end above all) would end the comment early and
+  // leave the rest of the text as code: it becomes a blank.
+  auto oneline = [](std::string t) {
+    for (char &c : t)
+      if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) c = ' ';
+    return t;
+  };
+  const std::string left = oneline(leftText), right = oneline(rightText);
   const size_t ul = static_cast<size_t>(UMLAZ(left));
   const size_t ur = static_cast<size_t>(UMLAZ(right));
   if (left.size() - ul >= 78) return left + "\n";

@@ -34,7 +34,8 @@ void GEANYCODE(const XMLDATA &project) {
   PROJLINE("EX_00_CM=\"./" + n + "\"");
   PROJLINE("EX_00_WD=%p");
   PROJLINE("FreeBasicFT_00_LB=" + T("_Compile project"));
-  PROJLINE("FreeBasicFT_00_CM=fbc -exx -w all \"" + n + ".bas\"");
+  // -export: the signal connection looks the handlers up in the executable.
+  PROJLINE("FreeBasicFT_00_CM=fbc -exx -w all -export \"" + n + ".bas\"");
   PROJLINE("FreeBasicFT_00_WD=%p");
   PROJLINE("filetypes=FreeBasic;");
   WRITE_CODE(fname, /*keep=*/true);

@@ -48,6 +48,13 @@ public:
   std::vector<std::string> LINEAGE(const std::string &cls) const;
   // The definition text at a 1-based position ("" when out of range).
   std::string DEFINITION(int32_t pos) const;
+
+  // Whether the catalogue knows a signal (a detail after "::" left out) for
+  // a class: defined for the class, an ancestor or an interface; not
+  // defined for any of them; the class is not in the hierarchy; or nothing
+  // can be said, since the catalogue has no hierarchy.
+  enum class SIGNALSTATE { DEFINED, UNDEFINED, UNKNOWNCLASS, UNCHECKED };
+  SIGNALSTATE CHECKSIGNAL(const std::string &cls, std::string signal) const;
 };
 
 // The class word of a definition text: the first word of its first
@@ -58,6 +65,9 @@ std::string SIGCLASSWORD(const std::string &definition);
 std::string FINDSIGNAL(const USERINT &ui, const std::string &cls,
                        const std::string &signal);
 std::string GENHANDLER(const USERINT &ui, const std::string &name);
+// The callback text for a definition reference of the active catalogue
+// (GENHANDLER gives it the reference the handler list holds).
+std::string GENCALLBACK(const USERINT &ui, const std::string &name, int32_t ref);
 std::string GENPARLIST(const std::string &pairs, const std::string &prefix);
 // A reserved word of FreeBASIC (any case), and a parameter name made usable:
 // a reserved word gets an underscore appended.

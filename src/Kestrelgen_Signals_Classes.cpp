@@ -19,24 +19,23 @@ bool SIGDATA::READCLASSES(const std::string &filename) {
   CLASSES.clear();
   std::string data;
   if (filename.empty() || !READFILE(filename, data)) return false;
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  std::vector<std::string> words;
   size_t pos = 0;
   while (pos < data.size()) {
     size_t end = data.find('\n', pos);
     if (end == std::string::npos) end = data.size();
-    std::vector<std::string> words;
-    std::string word;
-    for (size_t i = pos; i <= end; ++i) {
-      char c = i < end ? data[i] : ' ';
-      if (c == ' ' || c == '\t' || c == '\r') {
-        if (!word.empty()) words.push_back(word);
-        word.clear();
-      } else {
-        word += c;
-      }
+    words.clear();
+    for (size_t i = pos; i < end;) {
+      while (i < end && blank(data[i])) ++i;
+      const size_t start = i;
+      while (i < end && !blank(data[i])) ++i;
+      if (i > start) words.emplace_back(data, start, i - start);
     }
     pos = end + 1;
     if (words.empty() || words[0][0] == '#') continue;
-    SIGCLASS &entry = CLASSES[words[0]];
+    // The files list their classes in order: the end is the place to insert.
+    SIGCLASS &entry = CLASSES.try_emplace(CLASSES.end(), std::move(words[0]))->second;
     entry.PARENT = words.size() > 1 && words[1] != "-" ? words[1] : "";
     entry.IFACES.assign(words.size() > 2 ? words.begin() + 2 : words.end(), words.end());
   }

@@ -23,8 +23,11 @@ std::string GENPARLIST(const std::string &pairs, const std::string &prefix) {
 }
 
 std::string GENHANDLER(const USERINT &ui, const std::string &name) {
+  return GENCALLBACK(ui, name, ui.PROJECT.HANDLERS ? GETINT4(ui.PROJECT.HANDLERS->REP(name)) : 0);
+}
+
+std::string GENCALLBACK(const USERINT &ui, const std::string &name, int32_t ref) {
   static const std::string standard = "\tGtkWidget PTR\twidget\tgpointer\tuser_data";
-  int32_t ref = ui.PROJECT.HANDLERS ? GETINT4(ui.PROJECT.HANDLERS->REP(name)) : 0;
   std::string def = ref != 0 && ui.SIG ? ui.SIG->DEFINITION(ref) : "";
   // A reference that does not lead to a definition counts as none.
   const bool isstandard = def.find('\t') == std::string::npos;

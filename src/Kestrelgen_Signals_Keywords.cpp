@@ -1,63 +1,69 @@
-// Kestrelgen_Signals_Keywords.cpp: the reserved words of FreeBASIC that the
-// parameter names of GTK's signals may hit (window, time, string, type ...).
-// fbc refuses them as parameter names, so a callback gets such a parameter
-// with an underscore appended (window_).
+// Kestrelgen_Signals_Keywords.cpp: the keywords of FreeBASIC and the names of
+// its run-time library's procedures. fbc refuses them as names of variables,
+// parameters and procedures, so a generated parameter or object variable that
+// would be one gets an underscore appended (window_), and a callback name that
+// is one cannot be used at all.
 #include "Kestrelgen.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
-// Keywords and built-in procedures of FreeBASIC, in upper case, sorted.
+// Lower case, sorted by byte value, as the compiler's own list has them.
 const char *const KEYWORDS[] = {
-    "ABS", "ACCESS", "ACOS", "ALIAS", "ALLOCATE", "AND", "ANDALSO", "ANY", "APPEND", "AS",
-    "ASC", "ASIN", "ASM", "ASSERT", "ATAN2", "ATN", "BASE", "BEEP", "BIN", "BINARY", "BIT",
-    "BITRESET", "BITSET", "BLOAD", "BOOLEAN", "BSAVE", "BYREF", "BYTE", "BYVAL", "CALL",
-    "CALLOCATE", "CASE", "CAST", "CBYTE", "CDBL", "CDECL", "CHAIN", "CHDIR", "CHR", "CINT",
-    "CIRCLE", "CLASS", "CLEAR", "CLNG", "CLNGINT", "CLOSE", "CLS", "COLOR", "COMMAND",
-    "COMMON", "CONST", "CONSTRUCTOR", "CONTINUE", "COS", "CPTR", "CSHORT", "CSIGN", "CSNG",
-    "CSRLIN", "CUBYTE", "CUINT", "CULNG", "CULNGINT", "CUNSG", "CURDIR", "CUSHORT", "CVD",
-    "CVI", "CVL", "CVLONGINT", "CVS", "CVSHORT", "DATA", "DATE", "DEALLOCATE", "DECLARE",
-    "DEFBYTE", "DEFDBL", "DEFINE", "DEFINED", "DEFINT", "DEFLNG", "DEFLONGINT", "DEFSHORT",
-    "DEFSNG", "DEFSTR", "DEFUBYTE", "DEFUINT", "DEFULONGINT", "DEFUSHORT", "DELETE",
-    "DESTRUCTOR", "DIM", "DIR", "DO", "DOUBLE", "DRAW", "DYNAMIC", "ELSE", "ELSEIF",
-    "ENCODING", "END", "ENDIF", "ENUM", "ENVIRON", "EOF", "EQV", "ERASE", "ERFN", "ERL",
-    "ERMN", "ERR", "ERROR", "ESCAPE", "EXEC", "EXEPATH", "EXIT", "EXP", "EXPLICIT", "EXPORT",
-    "EXTENDS", "EXTERN", "FALSE", "FIELD", "FILEATTR", "FILECOPY", "FILEDATETIME",
-    "FILEEXISTS", "FILELEN", "FIX", "FLIP", "FOR", "FORMAT", "FRAC", "FRE", "FREEFILE",
-    "FUNCTION", "GET", "GETJOYSTICK", "GETKEY", "GETMOUSE", "GOSUB", "GOTO", "HEX",
-    "HIBYTE", "HIWORD", "HOUR", "IF", "IIF", "IMAGECREATE", "IMAGEDESTROY", "IMAGEINFO",
-    "IMP", "IMPLEMENTS", "IMPORT", "INCLIB", "INCLUDE", "INKEY", "INP", "INPUT", "INSTR",
-    "INSTRREV", "INT", "INTEGER", "IS", "KILL", "LBOUND", "LCASE", "LEFT", "LEN", "LET",
-    "LIB", "LINE", "LOBYTE", "LOC", "LOCAL", "LOCATE", "LOCK", "LOF", "LOG", "LONG",
-    "LONGINT", "LOOP", "LOWORD", "LPOS", "LPRINT", "LSET", "LTRIM", "MACRO", "MID",
-    "MINUTE", "MKD", "MKDIR", "MKI", "MKL", "MKLONGINT", "MKS", "MKSHORT", "MOD", "MONTH",
-    "MULTIKEY", "NAME", "NAMESPACE", "NEW", "NEXT", "NOT", "NOW", "OBJECT", "OCT",
-    "OFFSETOF", "ON", "ONCE", "OPEN", "OPERATOR", "OPTION", "OR", "ORELSE", "OUT", "OUTPUT",
-    "OVERLOAD", "OVERRIDE", "PAINT", "PALETTE", "PASCAL", "PCOPY", "PEEK", "PMAP", "POINT",
-    "POINTER", "POKE", "POS", "PRESERVE", "PRESET", "PRINT", "PRIVATE", "PROCPTR",
-    "PROPERTY", "PROTECTED", "PSET", "PTR", "PUBLIC", "PUT", "RANDOM", "RANDOMIZE", "READ",
-    "REALLOCATE", "REDIM", "REM", "RESET", "RESTORE", "RESUME", "RETURN", "RGB", "RGBA",
-    "RIGHT", "RMDIR", "RND", "RSET", "RTRIM", "RUN", "SADD", "SCOPE", "SCREEN", "SECOND",
-    "SEEK", "SELECT", "SGN", "SHARED", "SHELL", "SHL", "SHORT", "SHR", "SIN", "SINGLE",
-    "SIZEOF", "SLEEP", "SPACE", "SPC", "SQR", "STATIC", "STDCALL", "STEP", "STICK", "STOP",
-    "STR", "STRIG", "STRING", "STRPTR", "SUB", "SWAP", "SYSTEM", "TAB", "TAN", "THEN",
-    "THIS", "THREADCALL", "THREADCREATE", "THREADWAIT", "TIME", "TIMER", "TO", "TRANS",
-    "TRIM", "TRUE", "TYPE", "TYPEOF", "UBOUND", "UBYTE", "UCASE", "UINTEGER", "ULONG",
-    "ULONGINT", "UNDEF", "UNION", "UNLOCK", "UNSIGNED", "UNTIL", "USHORT", "USING",
-    "VAL", "VALINT", "VALLNG", "VALUINT", "VALULNG", "VAR", "VARPTR", "VIEW", "VIRTUAL",
-    "WAIT", "WBIN", "WCHR", "WEEKDAY", "WEND", "WHEX", "WHILE", "WIDTH", "WINDOW",
-    "WINDOWTITLE", "WINPUT", "WITH", "WOCT", "WRITE", "WSPACE", "WSTR", "WSTRING", "XOR",
-    "YEAR", "ZSTRING",
-};
+    "__fastcall", "__thiscall", "abs", "abstract", "access", "acos", "alias", "allocate",
+    "and", "andalso", "any", "append", "as", "asc", "asin", "asm", "atan2", "atn", "base",
+    "beep", "bin", "binary", "bload", "boolean", "bsave", "byref", "byte", "byval", "call",
+    "callocate", "case", "cast", "cbool", "cbyte", "cdbl", "cdecl", "chain", "chdir", "chr",
+    "cint", "circle", "class", "clear", "clng", "clngint", "close", "cls", "color",
+    "command", "common", "condbroadcast", "condcreate", "conddestroy", "condsignal",
+    "condwait", "const", "constructor", "continue", "cos", "cptr", "cshort", "csign",
+    "csng", "csrlin", "cubyte", "cuint", "culng", "culngint", "cunsg", "curdir", "cushort",
+    "cva_arg", "cva_copy", "cva_end", "cva_start", "cvd", "cvi", "cvl", "cvlongint", "cvs",
+    "cvshort", "data", "date", "deallocate", "declare", "defbyte", "defdbl", "defined",
+    "defint", "deflng", "deflongint", "defshort", "defsng", "defstr", "defubyte", "defuint",
+    "defulng", "defulongint", "defushort", "delete", "destructor", "dim", "dir", "do",
+    "double", "draw", "dylibfree", "dylibload", "dylibsymbol", "dynamic", "else", "elseif",
+    "encoding", "end", "endif", "enum", "environ", "eof", "eqv", "erase", "erfn", "erl",
+    "ermn", "err", "error", "exec", "exepath", "exit", "exp", "explicit", "export",
+    "extends", "extern", "field", "fix", "flip", "for", "frac", "fre", "freefile",
+    "function", "get", "getjoystick", "getkey", "getmouse", "gosub", "goto", "hex", "if",
+    "iif", "imageconvertrow", "imagecreate", "imagedestroy", "imageinfo", "imp",
+    "implements", "import", "include", "inkey", "inp", "input", "instr", "instrrev", "int",
+    "integer", "is", "kill", "lbound", "lcase", "left", "len", "let", "lib", "line", "loc",
+    "local", "locate", "lock", "lof", "log", "long", "longint", "loop", "lpos", "lprint",
+    "lset", "ltrim", "mid", "mkd", "mkdir", "mki", "mkl", "mklongint", "mks", "mkshort",
+    "mod", "multikey", "mutexcreate", "mutexdestroy", "mutexlock", "mutexunlock", "name",
+    "namespace", "new", "next", "not", "oct", "on", "open", "operator", "option", "or",
+    "orelse", "out", "output", "overload", "paint", "palette", "pascal", "pcopy", "peek",
+    "pmap", "point", "pointcoord", "pointer", "poke", "pos", "preserve", "preset", "print",
+    "private", "procptr", "property", "protected", "pset", "ptr", "public", "put", "random",
+    "randomize", "read", "reallocate", "redim", "rem", "reset", "restore", "resume",
+    "return", "right", "rmdir", "rnd", "rset", "rtrim", "run", "sadd", "scope", "screen",
+    "screencontrol", "screencopy", "screenevent", "screenglproc", "screeninfo",
+    "screenlist", "screenlock", "screenptr", "screenres", "screenset", "screensync",
+    "screenunlock", "seek", "select", "setdate", "setenviron", "setmouse", "settime", "sgn",
+    "shared", "shell", "shl", "short", "shr", "sin", "single", "sizeof", "sleep", "space",
+    "spc", "sqr", "static", "stdcall", "step", "stick", "stop", "str", "strig", "string",
+    "strptr", "sub", "swap", "system", "tab", "tan", "then", "threadcall", "threadcreate",
+    "threadwait", "time", "timer", "to", "trim", "type", "typeof", "ubound", "ubyte",
+    "ucase", "uinteger", "ulong", "ulongint", "union", "unlock", "unsigned", "until",
+    "ushort", "using", "va_first", "var", "varptr", "view", "virtual", "wait", "wbin",
+    "wchr", "wend", "whex", "while", "width", "window", "windowtitle", "winput", "with",
+    "woct", "write", "wspace", "wstr", "wstring", "xor", "zstring",};
+
+// Not a keyword, but the compiler's own base type of every class: a
+// parameter of that name (GtkObject's signals have one) would hide it.
+const char *const BUILTINTYPE = "object";
 
 } // namespace
 
 bool FBKEYWORD(const std::string &name) {
-  std::string upper = name;
-  for (char &c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return std::binary_search(std::begin(KEYWORDS), std::end(KEYWORDS), upper,
+  std::string lower = name;
+  for (char &c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower == BUILTINTYPE ||
+         std::binary_search(std::begin(KEYWORDS), std::end(KEYWORDS), lower,
                             [](const std::string &a, const std::string &b) { return a < b; });
 }
 

@@ -5,17 +5,45 @@
 // text; line ends count as white space, so LF and CR LF files read the same.
 #include "Kestrelgen.h"
 
+#include <cstring>
+
 namespace {
+
+// The next byte of the file, EOF at its end. The program reads its files
+// from one thread only: no lock per byte.
+inline int NEXT(FILE *file) { return getc_unlocked(file); }
+
+// The last bytes read, to tell when they end with a marker (a text constant
+// of N - 1 bytes). It keeps them in a buffer of its own, twice the marker's
+// length, so each byte costs the same whatever came before.
+template <size_t N> class TAIL {
+  static constexpr size_t M = N - 1;
+  static_assert(M > 0, "a marker holds at least one byte");
+
+public:
+  explicit TAIL(const char (&marker)[N]) : marker_(marker) {}
+  // Adds a byte; true when the bytes added end with the marker.
+  bool ADD(char c) {
+    if (n_ == sizeof bytes_) {
+      std::memmove(bytes_, bytes_ + n_ - (M - 1), M - 1);
+      n_ = M - 1;
+    }
+    bytes_[n_++] = c;
+    return c == marker_[M - 1] && n_ >= M && std::memcmp(bytes_ + n_ - M, marker_, M) == 0;
+  }
+
+private:
+  const char *marker_;
+  char bytes_[2 * M];
+  size_t n_ = 0;
+};
 
 // Reads on until the bytes just read equal marker; false at the end of the
 // file.
-bool SKIPTO(FILE *file, const std::string &marker) {
-  std::string window;
-  for (int c; (c = std::getc(file)) != EOF;) {
-    window += static_cast<char>(c);
-    if (window.size() > marker.size()) window.erase(0, 1);
-    if (window == marker) return true;
-  }
+template <size_t N> bool SKIPTO(FILE *file, const char (&marker)[N]) {
+  TAIL<N> tail(marker);
+  for (int c; (c = NEXT(file)) != EOF;)
+    if (tail.ADD(static_cast<char>(c))) return true;
   return false;
 }
 
@@ -37,7 +65,7 @@ std::string SIGDATA::READNAME(FILE *file) {
   if (!SKIPTO(file, "The \"")) return "";
   std::string name;
   int c;
-  while ((c = std::getc(file)) != EOF && c != '"') name += static_cast<char>(c);
+  while ((c = NEXT(file)) != EOF && c != '"') name += static_cast<char>(c);
   if (c == EOF) return "";
   if (!SKIPTO(file, " signal")) return "";
   CHECKMINUS(name);
@@ -45,9 +73,10 @@ std::string SIGDATA::READNAME(FILE *file) {
 }
 
 std::string SIGDATA::READTYP(FILE *file) {
-  static const std::string marker = " user_function";
-  std::string type, suffix, window;
-  for (int c; (c = std::getc(file)) != EOF;) {
+  std::string type, suffix;
+  type.reserve(32);
+  TAIL<sizeof " user_function"> tail(" user_function");
+  for (int c; (c = NEXT(file)) != EOF;) {
     int cmp = c;
     if (c >= 9 && c <= 12) {
       cmp = ' ';
@@ -60,9 +89,7 @@ std::string SIGDATA::READTYP(FILE *file) {
     } else if (ISLETTERDIGIT(c)) {
       type += static_cast<char>(c);
     }
-    window += static_cast<char>(cmp);
-    if (window.size() > marker.size()) window.erase(0, 1);
-    if (window == marker) {
+    if (tail.ADD(static_cast<char>(cmp))) {
       type.erase(type.size() >= 13 ? type.size() - 13 : 0);
       if (type == "void") return "";
       CHECKMINUS(type);
@@ -74,11 +101,13 @@ std::string SIGDATA::READTYP(FILE *file) {
 
 std::string SIGDATA::READPAR(FILE *file) {
   int c;
-  while ((c = std::getc(file)) != EOF && c != '(') {}
+  while ((c = NEXT(file)) != EOF && c != '(') {}
   if (c == EOF) return "";
   enum { START, INWORD, AFTERWORD } state = START;
   std::string list, words, suffix;
-  while ((c = std::getc(file)) != EOF) {
+  list.reserve(256);
+  words.reserve(64);
+  while ((c = NEXT(file)) != EOF) {
     if (ISSPACE(c)) {
       if (state == INWORD) state = AFTERWORD;
     } else if (c == '*') {
@@ -90,10 +119,15 @@ std::string SIGDATA::READPAR(FILE *file) {
       state = INWORD;
     } else if (c == ',' || c == ')') {
       size_t blank = words.rfind(' ');
-      if (blank != std::string::npos)
-        list += words.substr(0, blank) + suffix + '\t' + words.substr(blank + 1);
-      else
-        list += words + '\t' + "user_data";
+      if (blank != std::string::npos) {
+        list.append(words, 0, blank);
+        list += suffix;
+        list += '\t';
+        list.append(words, blank + 1, std::string::npos);
+      } else {
+        list += words;
+        list += "\tuser_data";
+      }
       if (c == ')') return list;
       list += '\t';
       words.clear();

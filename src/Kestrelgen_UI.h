@@ -3,7 +3,7 @@
 // clean-up, project files) that both run modes start.
 #pragma once
 
-#include <gtk/gtk.h>
+#include <glib.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "Kestrelgen_Files.h"
 #include "Kestrelgen_RepData.h"
 #include "Kestrelgen_Xml.h"
+#include "kelto/Kestrelgen_kelto.h"
 
 class SIGDATA;
 
@@ -41,8 +42,15 @@ struct CMDLINE {
   bool HAS(const char *option) const { return POS(option) != 0; }
   // A window run: no file name, no "-v", no "-h".
   bool WINDOWRUN() const { return POS("-v") + OPTSTART + POS("-h") == 1; }
+  // Why a terminal run cannot go on with these options ("" when it can):
+  // the watch mode "-w" asks no questions, so "-n" and "-a" are refused
+  // with it.
+  std::string REFUSAL() const;
 };
 CMDLINE SPLITCMDLINE(const std::vector<std::string> &args);
+// Apply "-g", "-G", "-i", "-I", "-t" and "-T", in this order, to the bits of
+// a project model after its load.
+void APPLYOPTIONS(const CMDLINE &cmd, uint32_t &flags);
 
 class USERINT {
 public:
@@ -57,7 +65,7 @@ public:
   uint32_t STARTCOLOR;
   std::string STARTDIR;
   GtkComboBox *COMBO = nullptr;
-  GtkTextIter ITER{};
+  TEXTITER ITER{};
   GtkTextView *TEXTVIEW = nullptr;
   GtkTextBuffer *TEXTBUF = nullptr;
 
@@ -67,6 +75,8 @@ public:
   std::string PROGDIR;           // folder of the running program
   bool DISPLAY = false;          // GTK could open a display
   bool FAILED = false;           // a read or write of this run failed
+  int32_t EXITCODE = 0;          // set: the exit code (2: no window definition)
+  const WINDOWOPS *WINOPS = nullptr; // the window module, once loaded
   FILE *TERMOUT = stdout;        // the terminal sink
   bool COLOURS = false;          // write colour escapes to TERMOUT
 
@@ -128,16 +138,24 @@ public:
   // held back.
   bool HOLDLOG(int32_t kind, const std::string &text);
 
-  // Window.
+  // Window. The core's side: load the window module and open GTK on the
+  // display (report: say why not, in a window run), build the window
+  // definition (false after the builder's message, exit code 2), run it.
+  bool OPENDISPLAY(bool report);
+  bool BUILDWINDOW();
+  void RUNWINDOW();
+  // Through the module's table (nothing happens without the module).
   void INITGUI();
-  GdkPixbuf *READICON();
   void SET();
   void GET();
+  // Defined in the module and called only there.
+  GdkPixbuf *READICON();
   void ENTRY_SET_TEXT(GObject *widget, const std::string &text);
   void LABEL_SET_MARKUP(GObject *widget, const std::string &text);
   // The window's own operations, started by its handlers: choose and load a
-  // GUI-XML file; save the parameters into the project folder (project set)
-  // or beside the program; show the readme and the command-line help.
+  // GUI-XML file (in the module); save the parameters into the project
+  // folder (project set) or beside the program; show the readme and the
+  // command-line help.
   void LOADDIALOG();
   void SAVEPARAMETERS(bool project);
   void SHOWHELP();
@@ -154,9 +172,28 @@ public:
   void AUSMISTEN(int32_t noconfirm);
   void GENPROJ();
 
+  // Watch mode ("-w"): after the terminal run, every save of the GUI-XML
+  // file runs the load, the analysis and the batch steps again, until
+  // Ctrl+C (or SIGTERM, SIGHUP) or the end of standard input. Returns what
+  // INIT returns (0).
+  int32_t WATCH();
+  // Not 0: ANTWORT shows its question and takes this answer without
+  // reading a key (the watch mode asks nothing).
+  int32_t AUTOANSWER = 0;
+
+  // Dry run ("-d"): every step runs, and nothing is written, renamed or
+  // deleted. WRITE_CODE and the deletion of callback files consult DRYRUN;
+  // the writer says what would be written and shows, for a file that would
+  // be replaced, the diff against the file on disk.
+  bool DRYRUN = false;
+  bool DRYWRITE(const std::string &fname, const std::string &data, bool keep);
+  // The kelto folder that a run would create, and the translation template
+  // a run would make.
+  void DRYFOLDER(const std::string &folder);
+  void DRYI18N();
+
 private:
   void TERMPRINT(uint32_t fg, uint32_t bg, const std::string &text);
-  void VIEWINSERT(const std::string &text, const char *tag);
 };
 
 // A run's batch of writes for the length of a scope: opened at its start,
@@ -172,8 +209,19 @@ private:
   USERINT &UI;
 };
 
-// Help text (lines 1 to 37; the window shows it without the last line) and
-// the version line.
+// One line of a unified diff: kind '@' (a hunk's head, whole in TEXT), ' '
+// (context), '-' (old), '+' (new) or a backslash ("No newline at end of file"),
+// and the line without its line end.
+struct DIFFLINE {
+  char KIND;
+  std::string TEXT;
+};
+// The unified diff that turns oldtext into newtext, with three lines of
+// context (empty when the two are equal); without its two file lines.
+std::vector<DIFFLINE> UNIFIEDDIFF(const std::string &oldtext, const std::string &newtext);
+
+// Help text (lines 1 to 37, the window's without line 37, then the lines of
+// "-d" and "-w" and an empty line) and the version line.
 std::string HELPTEXT(bool window);
 std::string VERSIONLINE();
 // The time-stamp line "yyyy-mm-dd, hh:mm" + LF.

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -34,6 +35,24 @@ void USERINT::GENBAS() {
   if (UIFLAGS & WINDOW) GET();
   p.YEAR = THISYEAR();
 
+  // The file names stand in string literals of the generated code, and the
+  // type name is a name of it.
+  const std::string file = p.XMLNAME();
+  if (std::any_of(file.begin(), file.end(), [](char c) {
+        return c == '"' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+      })) {
+    RAUSROT(T("This file name cannot be used in FreeBASIC code") + ": " + SHOWNAME(file) + "\n");
+    FAILED = true;
+    return;
+  }
+  std::string type;
+  if (!p.TYPENAME.empty() && (!FBNAME(p.TYPENAME, type) || type != p.TYPENAME)) {
+    RAUSROT(T("This TYPE name cannot be used in FreeBASIC code") + ": " + SHOWNAME(p.TYPENAME) +
+            "\n");
+    FAILED = true;
+    return;
+  }
+
   // The main program lies in the project folder. An earlier run may have
   // left the kelto folder current, and in a window run the help and the
   // saving of the defaults leave the program folder current.
@@ -46,7 +65,9 @@ void USERINT::GENBAS() {
   }
   if (!FILETAKEN(p.NAME + ".bas")) BASCODE(p);
 
-  if (p.FLAGS & KELTO_FOLDER) {
+  if ((p.FLAGS & KELTO_FOLDER) && DRYRUN && !FOLDEREXISTS(kelto)) {
+    DRYFOLDER(kelto); // a dry run creates no folder
+  } else if (p.FLAGS & KELTO_FOLDER) {
     mkdir(kelto.c_str(), 0777); // an existing folder is no error
     FOLDER(kelto);
     // Without the kelto folder the files land beside the main program, which

@@ -90,6 +90,10 @@ void USERINT::GENI18N() {
   if (UIFLAGS & WINDOW) GET();
   XMLDATA &P = PROJECT;
   RAUSCLR(T("Generating") + " .pot " + T("file for I18N") + "\n\n");
+  if (DRYRUN) {
+    DRYI18N(); // xgettext would write the template: it does not run
+    return;
+  }
 
   // The base folder is the project folder in both run modes.
   const std::string base = P.PATH.empty() ? CURRENTFOLDER() : P.PATH;

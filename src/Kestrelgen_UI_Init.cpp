@@ -32,13 +32,13 @@ int32_t USERINT::INIT() {
   else UIFLAGS = (UIFLAGS & ~WINDOW) | TERMINAL;
 
   if (UIFLAGS & WINDOW) {
-    if (!DISPLAY || !GUI.XML) {
-      std::fprintf(stderr, "%s\n",
-                   T("Kestrelgen: cannot open a display for the window; "
-                     "give a GUI-XML file name for a terminal run (see -h)").c_str());
+    // Only now GTK is loaded, the display opened and the window built.
+    if (!OPENDISPLAY(true)) {
       FAILED = true;
       return 0;
     }
+    CMD = SPLITCMDLINE(ARGS); // without GTK's own options
+    if (!BUILDWINDOW()) return 0;
     INITGUI();
   }
 
@@ -52,25 +52,28 @@ int32_t USERINT::INIT() {
     RAUS(HELPTEXT(false));
     return 0;
   }
+  // Options that cannot go together end a terminal run before the load.
+  if ((UIFLAGS & TERMINAL) && !CMD.REFUSAL().empty()) {
+    RAUSROT(CMD.REFUSAL() + "!\n");
+    FAILED = true;
+    return 0;
+  }
+  DRYRUN = (UIFLAGS & TERMINAL) && CMD.HAS("-d");
+  if (DRYRUN) RAUSBLAU(T("Dry run: nothing is written, renamed or deleted") + "\n\n");
 
-  FOLDER(PROGDIR + "/data");
+  FOLDER(DATAFOLDER(PROGDIR));
   LOADLIZ();
   SIG2 = std::make_unique<SIGDATA>(*this, "Signals2.def");
   SIG3 = std::make_unique<SIGDATA>(*this, "Signals3.def");
   LOAD(CMD.FILENAME, 0);
 
-  if (CMD.HAS("-g")) PROJECT.FLAGS |= GUI_IN_CODE;
-  if (CMD.HAS("-G")) PROJECT.FLAGS &= ~GUI_IN_CODE;
-  if (CMD.HAS("-i")) PROJECT.FLAGS |= I18N;
-  if (CMD.HAS("-I")) PROJECT.FLAGS &= ~I18N;
-  if (CMD.HAS("-t")) PROJECT.FLAGS |= KELTO_FOLDER;
-  if (CMD.HAS("-T")) PROJECT.FLAGS &= ~KELTO_FOLDER;
+  APPLYOPTIONS(CMD, PROJECT.FLAGS);
 
   if (UIFLAGS & WINDOW) {
     SET();
     return 1;
   }
-  return BATCH();
+  return CMD.HAS("-w") ? WATCH() : BATCH();
 }
 
 int32_t USERINT::BATCH() {
@@ -95,17 +98,20 @@ int32_t USERINT::BATCH() {
   } else {
     FAILED = true;
     // "-C" blocks the offer; without a display there is no window to offer.
-    if (!CMD.HAS("-C") && DISPLAY && GUI.XML) {
+    // The window itself is built only once the offer is taken.
+    if (!CMD.HAS("-C") && OPENDISPLAY(false)) {
       int32_t a = ANTWORT(T("Start GUI"), T("_Yes"), T("_No"), T("_Cancel") + "\n");
       if (a == 1) {
+        if (!BUILDWINDOW()) return 0;
         FAILED = false;
+        DRYRUN = false; // the window writes as ever
         UIFLAGS = (UIFLAGS & ~TERMINAL) | WINDOW;
         INITGUI();
         WELCOME();
         // The set-up of a window start: the licence list is built again,
         // now with its rows in the licence combo box (a terminal run has
         // none), then the model is shown in the window.
-        FOLDER(PROGDIR + "/data");
+        FOLDER(DATAFOLDER(PROGDIR));
         LIZLIST = REPDATA();
         LOADLIZ();
         SET();

@@ -1,6 +1,7 @@
 // Kestrelgen_UI_Log.cpp: the message log: the print operations with their two
-// sinks (terminal in console colours, the window's message view with tags),
-// the file-open and folder reports and the conversion of file names.
+// sinks (terminal in console colours, the window's message view with tags,
+// reached through the window module), the file-open and folder reports and
+// the conversion of file names.
 #include "Kestrelgen.h"
 
 #include <unistd.h>
@@ -22,7 +23,7 @@ std::string ESCAPE(uint32_t fg, uint32_t bg) {
 }
 
 bool WINDOWSINK(const USERINT &ui) {
-  return !(ui.UIFLAGS & TERMINAL) && ui.TEXTBUF != nullptr;
+  return !(ui.UIFLAGS & TERMINAL) && ui.TEXTBUF != nullptr && ui.WINOPS != nullptr;
 }
 
 } // namespace
@@ -46,32 +47,13 @@ void USERINT::TERMPRINT(uint32_t fg, uint32_t bg, const std::string &text) {
   std::fflush(TERMOUT);
 }
 
-void USERINT::VIEWINSERT(const std::string &text, const char *tag) {
-  // The view takes UTF-8 only; bytes that are not are shown as U+FFFD.
-  std::string valid = text;
-  if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
-    gchar *v = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-    valid = v;
-    g_free(v);
-  }
-  if (tag)
-    gtk_text_buffer_insert_with_tags_by_name(TEXTBUF, &ITER, valid.data(),
-                                             static_cast<gint>(valid.size()), tag,
-                                             nullptr);
-  else
-    gtk_text_buffer_insert(TEXTBUF, &ITER, valid.data(), static_cast<gint>(valid.size()));
-}
-
 void USERINT::RAUSCLR(const std::string &text) {
   if (HOLDLOG(LOG_CLR, text)) return;
   if (!WINDOWSINK(*this)) {
     TERMPRINT(14, 0, "\n" + text);
     return;
   }
-  if (GUI.NotMain) gtk_notebook_set_current_page(GTK_NOTEBOOK(GUI.NotMain), 1);
-  gtk_text_buffer_set_text(TEXTBUF, "", 0);
-  gtk_text_buffer_get_iter_at_offset(TEXTBUF, &ITER, 0);
-  VIEWINSERT(text, "bold");
+  WINOPS->SECTION(*this, text);
 }
 
 void USERINT::RAUS(const std::string &text, int32_t top) {
@@ -80,23 +62,20 @@ void USERINT::RAUS(const std::string &text, int32_t top) {
     TERMPRINT(STARTCOLOR & 0xFFFF, STARTCOLOR >> 16, text);
     return;
   }
-  VIEWINSERT(text, nullptr);
-  GtkTextIter it;
-  if (top) gtk_text_buffer_get_start_iter(TEXTBUF, &it);
-  else gtk_text_buffer_get_end_iter(TEXTBUF, &it);
-  if (TEXTVIEW) gtk_text_view_scroll_to_iter(TEXTVIEW, &it, 0.0, FALSE, 0.0, 0.0);
+  WINOPS->INSERT(*this, text, nullptr);
+  WINOPS->SCROLL(*this, top);
 }
 
 void USERINT::RAUSROT(const std::string &text) {
   if (HOLDLOG(LOG_ROT, text)) return;
   if (!WINDOWSINK(*this)) TERMPRINT(12, 0, text);
-  else VIEWINSERT(text, "red_fg");
+  else WINOPS->INSERT(*this, text, "red_fg");
 }
 
 void USERINT::RAUSBLAU(const std::string &text) {
   if (HOLDLOG(LOG_BLAU, text)) return;
   if (!WINDOWSINK(*this)) TERMPRINT(11, 0, text);
-  else VIEWINSERT(text, "blue_fg");
+  else WINOPS->INSERT(*this, text, "blue_fg");
 }
 
 std::string USERINT::DOSTXT(const std::string &text) const { return text; }

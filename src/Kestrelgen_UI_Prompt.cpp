@@ -1,7 +1,9 @@
 // Kestrelgen_UI_Prompt.cpp: ANTWORT, the one yes/no/cancel prompt: a dialog
-// in a window run, a line with red mnemonic letters and single keys in the
-// terminal. Input that is not a terminal is read without discarding anything;
-// its end answers Cancel, so a prompt never waits for ever.
+// in a window run (shown by the window module), a line with red mnemonic
+// letters and single keys in the terminal. Input that is not a terminal is
+// read without discarding anything; its end answers Cancel, so a prompt never
+// waits for ever. A run that asks nothing (the watch mode) sets the answer
+// beforehand.
 #include "Kestrelgen.h"
 
 #include <termios.h>
@@ -11,19 +13,6 @@
 #include <cerrno>
 
 namespace {
-
-int32_t DIALOG(const std::string &question, const std::string &l1,
-               const std::string &l2, const std::string &l3) {
-  GtkWindow *parent = GUI.WinMain ? GTK_WINDOW(GUI.WinMain) : nullptr;
-  GtkWidget *dlg = gtk_dialog_new_with_buttons(
-      (question + "?").c_str(), parent,
-      static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-      l1.c_str(), 1, l2.c_str(), 2, l3.c_str(), 3, nullptr);
-  gtk_window_set_position(GTK_WINDOW(dlg), GTK_WIN_POS_MOUSE);
-  gint r = gtk_dialog_run(GTK_DIALOG(dlg));
-  gtk_widget_destroy(dlg);
-  return r;
-}
 
 // Read one byte of input: -1 at the end of input.
 int READKEY() {
@@ -41,7 +30,7 @@ int READKEY() {
 int32_t USERINT::ANTWORT(const std::string &question, const std::string &label1,
                          const std::string &label2, const std::string &label3) {
   FLUSHWRITES(); // the log up to the question must be out first
-  if (!(UIFLAGS & TERMINAL) && TEXTBUF) return DIALOG(question, label1, label2, label3);
+  if (!(UIFLAGS & TERMINAL) && TEXTBUF && WINOPS) return WINOPS->ASK(question, label1, label2, label3);
 
   const std::string line = question + "? " + label1 + " | " + label2 + " | " + label3;
   std::string keys;
@@ -55,6 +44,11 @@ int32_t USERINT::ANTWORT(const std::string &question, const std::string &label1,
     RAUSROT(line.substr(u + 1, 1));
     keys += static_cast<char>(std::tolower(static_cast<unsigned char>(line[u + 1])));
     start = u + 2;
+  }
+
+  if (AUTOANSWER) {
+    RAUS(start < line.size() ? line.substr(start) : std::string());
+    return AUTOANSWER;
   }
 
   const bool tty = isatty(0);

@@ -49,6 +49,10 @@ std::string HELPTEXT(bool window) {
   for (const char *s : steps) h += (*s ? T(s) : std::string()) + "\n";
   h += "\n";                // line 36
   if (!window) h += "\n";   // line 37
+  // Lines added after these, so that theirs keep their numbers.
+  h += T("-d dry run: show what would be written or deleted, change nothing") + "\n";
+  h += T("-w watch: sketch again at every save of the GUI-XML-file (not with -n, -a)") + "\n";
+  h += "\n";
   return h;
 }
 

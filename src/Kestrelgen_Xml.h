@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "Kestrelgen_RepData.h"
 
 class USERINT;
+struct XMLSCAN;
 
 // Bits of XMLDATA::FLAGS.
 enum : uint32_t {
@@ -24,6 +26,53 @@ enum : uint32_t {
 // The format of the GUI-XML file, from its root element (or its extension
 // when the root is neither <interface> nor <glade-interface>).
 enum class XMLFORMAT { BUILDER, LIBGLADE };
+
+// A signal of the GUI-XML that the active catalogue does not vouch for: the
+// object's id and class and the signal as the file has them; either the
+// class is not in the catalogue's hierarchy or the signal is not defined
+// for it.
+struct SIGNALWARNING {
+  std::string ID, CLASS, SIGNAL;
+  bool UNKNOWNCLASS = false;
+};
+
+// A procedure head of FreeBASIC source, as the drift check compares it: its
+// kind, its parameter types and its result type, each in upper case with
+// single blanks and POINTER written PTR ("BYREF " before the type of a
+// parameter passed by reference); parameter names do not count.
+struct PROCHEAD {
+  bool FOUND = false;
+  bool FUNCTION = false;
+  std::vector<std::string> TYPES;
+  std::string RESULT; // "" for a SUB
+  std::string TEXT;   // the head on one line, as written
+};
+// The head of the SUB or FUNCTION named routine (any case) in source: from
+// its SUB or FUNCTION word to the end of the statement (continuation lines,
+// comments and blanks as a user may have written them).
+PROCHEAD READHEAD(const std::string &source, const std::string &routine);
+// Same kind, same parameter types in the same number, same result type.
+bool SAMEHEAD(const PROCHEAD &a, const PROCHEAD &b);
+
+// Where a callback serves a signal: the object's id and class, the signal.
+struct SIGNALUSE {
+  std::string ID, CLASS, SIGNAL;
+  std::string HEAD; // the callback head written for it, on one line
+};
+// An existing callback file whose head differs from the one the catalogue
+// gives now for the signal it serves (its first in the GUI-XML).
+struct DRIFTITEM {
+  std::string HANDLER; // the callback name; the file is HANDLER.bas
+  SIGNALUSE NOW;       // the signal and the head written now
+  std::string OLDHEAD; // the file's head on one line; "" when none was found
+  bool UNREADABLE = false;
+};
+// A callback name connected to signals whose heads differ: one use per
+// head, the first one's (which the callback file gets) first.
+struct HEADCONFLICT {
+  std::string HANDLER;
+  std::vector<SIGNALUSE> USES;
+};
 
 class XMLDATA {
 public:
@@ -61,6 +110,22 @@ public:
   std::string XMLNAME() const;
   std::string MAINWINDOWID;
   std::string WIDGETIDS;
+  // The GUI-XML's own gtk+ requirement ("" when it states none).
+  std::string REQUIRES;
+  // Ids of the GUI-XML that name no variable of the generated program (see
+  // FBNAME), in file order; and the callback names that get no callback
+  // file: those CHECKHANDLERNAME refuses, keywords, and names equal to an
+  // earlier one but for case (REFUSEDCLASHES holds the last two kinds, in
+  // file order, for the report).
+  std::vector<std::string> REFUSEDIDS;
+  std::vector<std::string> REFUSEDCLASHES;
+  std::unordered_set<std::string> REFUSEDHANDLERS;
+  // What the scan found about the signals and the existing callback files,
+  // for its report: signals the catalogue does not vouch for (file order),
+  // callback files whose head has drifted, names used with different heads.
+  std::vector<SIGNALWARNING> SIGNALWARNINGS;
+  std::vector<DRIFTITEM> DRIFTS;
+  std::vector<HEADCONFLICT> CONFLICTS;
 
   XMLDATA();
   ~XMLDATA();
@@ -92,6 +157,10 @@ public:
   // Make SIG of UI the GTK 2 or GTK 3 catalogue: by the higher of GTKVERSION
   // and the file's gtk+ requirement (when required), GTK 2 with neither.
   void CHOOSECATALOGUE(bool required, const std::string &version);
+  // The GTK version the generated program is written for: the higher of
+  // GTKVERSION and the GUI-XML's requirement ("" when both are empty).
+  // Includes, catalogue and version check all follow it.
+  std::string EFFECTIVEGTK() const;
 
   // GUI-XML scan and report.
   void READXML();
@@ -102,8 +171,19 @@ public:
   void FILEDA(const std::string &name, const std::string &suffix,
               int32_t alwaysnew);
 
+  // The checks of a scan: each signal against its object's class in the
+  // active catalogue, and each existing callback file's head against the
+  // head the catalogue gives now; and their parts of the report.
+  void CHECKSIGNALS(const XMLSCAN &scan);
+  void FINDDRIFT(const XMLSCAN &scan);
+  void REPORTSIGNALS(bool blankline); // blankline: an empty line first
+  void REPORTDRIFT();
+
   // Callback names.
   void CHECKHANDLERNAME(std::string &text, int32_t mode);
+  bool HANDLERREFUSED(const std::string &handler) const {
+    return REFUSEDHANDLERS.count(handler) != 0;
+  }
 
   // Deprecated callback files. DEPRECATEDFILE tells whether the file of that
   // name in folder is one: a generated callback file (its second line is the
@@ -114,8 +194,27 @@ public:
 
 private:
   void RESETSCAN();
-  void REPORT(int32_t existing, bool mainfound);
+  // existing: callback files there; unwritable: refused callbacks without
+  // one, which the generation run will not write either.
+  void REPORT(int32_t existing, int32_t unwritable, bool mainfound);
 };
+
+// The FreeBASIC name of a GUI-XML id: every printable ASCII byte that an
+// identifier cannot hold becomes "_", a leading digit gets a "_" before it
+// and a keyword one after it (error dialog -> error_dialog, 2nd -> _2nd,
+// window -> window_). False for an id that cannot be made a name: one with a
+// double quote, a control byte or a byte above 0x7F, or one of underscores
+// only.
+bool FBNAME(const std::string &id, std::string &name);
+// A name as FreeBASIC compares names: in lower case.
+std::string FBLOWER(const std::string &name);
+// A text from the GUI-XML made safe to show on one line: control bytes as
+// \xNN.
+std::string SHOWNAME(const std::string &text);
+// Where a signal is connected, for the report: "id Class::signal" (without
+// the id when the object has none), shown as SHOWNAME shows it.
+std::string SIGNALPLACE(const std::string &id, const std::string &cls,
+                        const std::string &signal);
 
 // Delete a file; true only when it was deleted and is really gone.
 bool KILLFILE(const std::string &name);
@@ -125,9 +224,12 @@ bool KILLFILE(const std::string &name);
 struct XMLITEM {
   bool SIGNAL = false;  // a signal, else an object
   std::string CLASS;    // object: its class; signal: the enclosing object's
-  std::string ID;       // object: its id (as written; "" for a template)
+  std::string ID;       // object: its id (as written; "" for a template);
+                        // signal: the enclosing object's
   std::string NAME;     // signal: the signal name
   std::string HANDLER;  // signal: the handler name
+  std::string TEMPLATE; // a template's own class (CLASS is its parent), or
+                        // for a signal its enclosing object's; "" for none
 };
 struct XMLSCAN {
   XMLFORMAT FORMAT = XMLFORMAT::BUILDER;

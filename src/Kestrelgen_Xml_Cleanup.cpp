@@ -45,6 +45,14 @@ int32_t XMLDATA::CLEARHANDLER(int32_t mode) {
   std::string folder = PATH.empty() ? "." : PATH;
   if (FLAGS & KELTO_FOLDER) folder += "/kelto";
 
+  // A dry run deletes nothing; it says what it would delete, and fails
+  // where the deletion would.
+  const bool dry = ui.DRYRUN;
+  const std::string deleted = dry ? T("would be deleted") : T("Deleted") + "!";
+  auto kill = [&](const std::string &path) {
+    return dry ? access(folder.c_str(), W_OK | X_OK) == 0 : KILLFILE(path);
+  };
+
   int32_t count = 0;
   // Sorted, so the list and the questions come in the same order every time
   // (a count needs no order).
@@ -59,8 +67,8 @@ int32_t XMLDATA::CLEARHANDLER(int32_t mode) {
       int32_t a = ui.ANTWORT(" " + T("delete"), T("_Yes"), T("_No"), T("_Cancel"));
       if (a == 1) {
         ui.RAUS(" >> " + T("Yes"));
-        if (KILLFILE(folder + "/" + file)) {
-          ui.RAUS(" >> " + T("Deleted") + "!\n");
+        if (kill(folder + "/" + file)) {
+          ui.RAUS(" >> " + deleted + "\n");
         } else {
           ui.RAUSROT(" >> " + T("Error: can't kill") + "!\n");
           ui.FAILED = true;
@@ -73,8 +81,8 @@ int32_t XMLDATA::CLEARHANDLER(int32_t mode) {
       }
     } else if (mode == 3) {
       ui.RAUSROT(shown);
-      if (KILLFILE(folder + "/" + file)) {
-        ui.RAUS(" >> " + T("Deleted") + "!\n");
+      if (kill(folder + "/" + file)) {
+        ui.RAUS(" >> " + deleted + "\n");
       } else {
         ui.RAUSROT(" >> " + T("ERROR") + "!\n");
         ui.FAILED = true;

@@ -1,7 +1,8 @@
 // Kestrelgen_Xml_Load.cpp: the load sequence of a project (XMLDATA::INIT):
 // the GUI-XML path split into folder, name and extension, the project folder
 // made current, then settings file, read-back of the main program and scan;
-// with an empty path the default settings beside the program.
+// with an empty path the default settings (beside the program, or in the
+// user's settings folder when installed).
 #include "Kestrelgen.h"
 
 #include <unistd.h>
@@ -13,6 +14,13 @@ void XMLDATA::RESETSCAN() {
   MAINWINDOWID.clear();
   WIDGETS = INT4(0) + '\x01';
   WIDGETIDS = INT4(0) + '\x01';
+  REQUIRES.clear();
+  REFUSEDIDS.clear();
+  REFUSEDCLASHES.clear();
+  REFUSEDHANDLERS.clear();
+  SIGNALWARNINGS.clear();
+  DRIFTS.clear();
+  CONFLICTS.clear();
   HANDLERS = std::make_unique<REPDATA>();
 }
 
@@ -24,13 +32,14 @@ std::string XMLDATA::CALLBACKFOLDER() const {
 void XMLDATA::INIT(const std::string &path, USERINT *ui) {
   UI = ui;
   if (path.empty()) {
-    // Start of a window run: the default settings beside the program.
+    // Start of a window run: the default settings, beside the program or,
+    // installed, in the user's settings folder.
     FLAGS &= ~(MAIN_FOUND | XML_VALID);
     NAME.clear();
     EXT.clear();
     XMLFILE.clear();
-    PATH = UI->PROGDIR;
-    UI->FOLDER(PATH);
+    PATH = DEFAULTSLASTFOLDER(UI->PROGDIR, UI->STARTDIR);
+    UI->FOLDER(DEFAULTSFOLDER(UI->PROGDIR, true));
     READINI(1);
     PATH = LINUXPATH;
     return;

@@ -27,7 +27,7 @@ void XMLDATA::FILEDA(const std::string &name, const std::string &suffix,
   }
 }
 
-void XMLDATA::REPORT(int32_t existing, bool mainfound) {
+void XMLDATA::REPORT(int32_t existing, int32_t unwritable, bool mainfound) {
   const int32_t callbacks = HANDLERS->AZ();
   UI->RAUS(" >> " + T("Red") + "!\n");
   UI->RAUS("\n" + T("RESULTS") + ":\n");
@@ -35,18 +35,41 @@ void XMLDATA::REPORT(int32_t existing, bool mainfound) {
   UI->RAUS(T("nam. Widgets") + ": " +
            std::to_string(IDCOUNT(WIDGETS) + (mainfound ? 1 : 0)) + "\n");
   UI->RAUS(T("Callbacks   ") + ": " + std::to_string(callbacks) + "\n");
-  if (!CODEBUF.empty()) {
+  // Names the generated program cannot use: callback names (those with
+  // bytes fbc refuses, shown with the bytes in red, then keywords and names
+  // equal to an earlier one but for case) and ids.
+  if (!CODEBUF.empty() || !REFUSEDCLASHES.empty()) {
     UI->RAUSROT("\n" + T("This handler names cannot be used in fbc / gas") + ":");
     std::string refused = CODEBUF;
-    CHECKHANDLERNAME(refused, 0);
-    UI->RAUSROT(T("Rename properly before further operation!") + "\n\n");
+    if (!refused.empty()) CHECKHANDLERNAME(refused, 0);
+    else UI->RAUS("\n");
+    for (const std::string &name : REFUSEDCLASHES) {
+      UI->RAUS("  ");
+      UI->RAUSROT(SHOWNAME(name));
+      UI->RAUS("\n");
+    }
   }
+  if (!REFUSEDIDS.empty()) {
+    UI->RAUSROT("\n" + T("This ids cannot be declared in FreeBASIC code") + ":\n");
+    for (const std::string &id : REFUSEDIDS) {
+      UI->RAUS("  ");
+      UI->RAUSROT(SHOWNAME(id));
+      UI->RAUS("\n");
+    }
+  }
+  const bool refused = !CODEBUF.empty() || !REFUSEDCLASHES.empty() || !REFUSEDIDS.empty();
+  if (refused) UI->RAUSROT(T("Rename properly before further operation!") + "\n\n");
+  REPORTSIGNALS(!refused);
 
   const uint32_t f = UI->UIFLAGS;
   UI->FOLDER(CALLBACKFOLDER());
   DATADA(T("    existing"), existing, " (" + T("staying unchanged") + ")", "b");
-  DATADA(T("         new"), callbacks - existing, " (" + T("to be written") + ")", "r");
+  DATADA(T("     changed"), static_cast<int32_t>(DRIFTS.size()),
+         " (" + T("head differs from the signal's") + ")", "r");
+  DATADA(T("         new"), callbacks - existing - unwritable, " (" + T("to be written") + ")",
+         "r");
   DATADA(T("  deprecated"), CLEARHANDLER(0), " (" + T("may be cleaned up") + ")", "r");
+  REPORTDRIFT();
   FILEDA(NAME, "_kelto.bas", 1);
   if (FLAGS & GUI_IN_CODE) FILEDA(NAME, "_gui.bas", 1);
   if (FLAGS & KELTO_FOLDER) UI->FOLDER(PATH);

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -15,9 +16,12 @@ struct PARSE {
   std::string EXT;
   bool ROOTSEEN = false;
   const char *OBJTAG = "object";
-  // For each open element: the class of the nearest object enclosing (or
-  // being) it, "" outside every object.
+  // For each open element: the class and the id of the nearest object
+  // enclosing (or being) it, "" outside every object, and that object's
+  // own class when it is a template ("" otherwise).
   std::vector<std::string> CLASSES;
+  std::vector<std::string> IDS;
+  std::vector<std::string> TEMPLATES;
 };
 
 const char *ATTR(const gchar **names, const gchar **values, const char *name) {
@@ -43,7 +47,9 @@ void STARTELEMENT(GMarkupParseContext *, const gchar *element, const gchar **nam
     p.OBJTAG = s.FORMAT == XMLFORMAT::LIBGLADE ? "widget" : "object";
   }
   const std::string enclosing = p.CLASSES.empty() ? std::string() : p.CLASSES.back();
-  std::string inner = enclosing;
+  const std::string enclosingid = p.IDS.empty() ? std::string() : p.IDS.back();
+  const std::string enclosingtmpl = p.TEMPLATES.empty() ? std::string() : p.TEMPLATES.back();
+  std::string inner = enclosing, innerid = enclosingid, innertmpl = enclosingtmpl;
 
   if (std::strcmp(element, "requires") == 0) {
     if (!s.REQUIRED && ATTRS(names, values, "lib") == "gtk+") {
@@ -54,6 +60,8 @@ void STARTELEMENT(GMarkupParseContext *, const gchar *element, const gchar **nam
     XMLITEM it;
     it.SIGNAL = true;
     it.CLASS = enclosing;
+    it.ID = enclosingid;
+    it.TEMPLATE = enclosingtmpl;
     it.NAME = ATTRS(names, values, "name");
     it.HANDLER = ATTRS(names, values, "handler");
     if (!it.NAME.empty()) s.ITEMS.push_back(it);
@@ -64,17 +72,24 @@ void STARTELEMENT(GMarkupParseContext *, const gchar *element, const gchar **nam
     XMLITEM it;
     it.CLASS = ATTRS(names, values, tmpl ? "parent" : "class");
     if (!tmpl) it.ID = ATTRS(names, values, "id");
+    if (tmpl) it.TEMPLATE = ATTRS(names, values, "class");
     if (!it.CLASS.empty()) {
       inner = it.CLASS;
+      innerid = it.ID;
+      innertmpl = it.TEMPLATE;
       s.ITEMS.push_back(it);
     }
   }
   p.CLASSES.push_back(inner);
+  p.IDS.push_back(innerid);
+  p.TEMPLATES.push_back(innertmpl);
 }
 
 void ENDELEMENT(GMarkupParseContext *, const gchar *, gpointer data, GError **) {
   PARSE &p = *static_cast<PARSE *>(data);
   if (!p.CLASSES.empty()) p.CLASSES.pop_back();
+  if (!p.IDS.empty()) p.IDS.pop_back();
+  if (!p.TEMPLATES.empty()) p.TEMPLATES.pop_back();
 }
 
 } // namespace
@@ -146,43 +161,78 @@ void XMLDATA::READXML() {
 
   CODEBUF.clear();
   FORMAT = scan.FORMAT;
+  REQUIRES = scan.REQUIRED ? scan.VERSION : "";
   if (scan.REQUIRED && !GTKVERSION.empty() && GTKVERS(scan.VERSION) > GTKVERS(GTKVERSION))
     GTKVERSION = GTKVERSSTR(scan.VERSION, ".", 0);
   CHOOSECATALOGUE(scan.REQUIRED, scan.VERSION);
 
+  // Names of the generated program, in lower case as FreeBASIC compares
+  // them: its own variables and constants, then the callbacks, then the
+  // objects; a name that is already taken is not given again.
+  std::unordered_set<std::string> taken = {
+      "xml", "guistr", "proj_name", "proj_desc", "proj_vers", "proj_year",
+      "proj_auth", "proj_mail", "proj_webs", "proj_lice"};
   // The callback folder is listed once, and each class and signal is looked
   // up in the catalogue once, however many handlers there are.
   const FOLDERLIST callbacks(CALLBACKFOLDER());
   std::unordered_map<std::string, std::string> refs;
-  bool mainfound = false;
-  int32_t existing = 0;
+  int32_t existing = 0, unwritable = 0;
   for (const XMLITEM &it : scan.ITEMS) {
-    if (it.SIGNAL) {
-      if (it.HANDLER.empty() || it.HANDLER.compare(0, 4, "gtk_") == 0) continue;
-      auto ref = refs.find(it.CLASS + '\0' + it.NAME);
-      if (ref == refs.end())
-        ref = refs.emplace(it.CLASS + '\0' + it.NAME, FINDSIGNAL(*UI, it.CLASS, it.NAME)).first;
-      const char *e = HANDLERS->ADD(it.HANDLER, ref->second, 0);
-      if (e) {
-        if (std::strcmp(e, REPDATA::ERR_DEFINED) != 0) UI->RAUSROT(e);
-        continue;
-      }
-      if (callbacks.HAS(it.HANDLER + ".bas")) ++existing;
-      std::string h = it.HANDLER;
-      CHECKHANDLERNAME(h, 1);
+    if (!it.SIGNAL || it.HANDLER.empty() || it.HANDLER.compare(0, 4, "gtk_") == 0) continue;
+    auto ref = refs.find(it.CLASS + '\0' + it.NAME);
+    if (ref == refs.end())
+      ref = refs.emplace(it.CLASS + '\0' + it.NAME, FINDSIGNAL(*UI, it.CLASS, it.NAME)).first;
+    const char *e = HANDLERS->ADD(it.HANDLER, ref->second, 0);
+    if (e) {
+      if (std::strcmp(e, REPDATA::ERR_DEFINED) != 0) UI->RAUSROT(e);
       continue;
     }
-    std::string id = it.ID;
-    SIGDATA::CHECKMINUS(id);
-    if (!mainfound && it.CLASS == "GtkWindow") {
-      MAINWINDOW = id;
+    const bool exists = callbacks.HAS(it.HANDLER + ".bas");
+    if (exists) ++existing;
+    std::string h = it.HANDLER;
+    const size_t listed = CODEBUF.size();
+    CHECKHANDLERNAME(h, 1);
+    std::string routine = it.HANDLER;
+    SIGDATA::CHECKMINUS(routine);
+    if (CODEBUF.size() != listed) {
+      REFUSEDHANDLERS.insert(it.HANDLER);
+    } else if (FBKEYWORD(routine) || !taken.insert(FBLOWER(routine)).second) {
+      REFUSEDHANDLERS.insert(it.HANDLER);
+      REFUSEDCLASHES.push_back(it.HANDLER);
+    } else {
+      continue;
+    }
+    if (!exists) ++unwritable;
+  }
+
+  bool mainfound = false, mainrefused = false;
+  for (const XMLITEM &it : scan.ITEMS) {
+    if (it.SIGNAL) continue;
+    const bool ismain = !mainfound && it.CLASS == "GtkWindow";
+    mainfound = mainfound || ismain;
+    if (it.ID.empty()) continue;
+    // Ids of the designer's making (button1 of a GtkButton) get no variable.
+    std::string plain = it.ID;
+    SIGDATA::CHECKMINUS(plain);
+    if (!ismain && !USERNAME(it.CLASS, plain)) continue;
+    std::string name;
+    if (!FBNAME(it.ID, name) || !taken.insert(FBLOWER(name)).second) {
+      // Not declared, looked up or given a field; a main window that has
+      // such an id is not shown either.
+      REFUSEDIDS.push_back(it.ID);
+      mainrefused = mainrefused || ismain;
+      continue;
+    }
+    if (ismain) {
+      MAINWINDOW = name;
       MAINWINDOWID = it.ID;
-      mainfound = true;
-    } else if (USERNAME(it.CLASS, id)) {
-      IDAPPEND(WIDGETS, id);
+    } else {
+      IDAPPEND(WIDGETS, name);
       IDAPPEND(WIDGETIDS, it.ID);
     }
   }
+  CHECKSIGNALS(scan);
+  FINDDRIFT(scan);
   FLAGS |= XML_VALID;
-  REPORT(existing, mainfound);
+  REPORT(existing, unwritable, mainfound && !mainrefused);
 }

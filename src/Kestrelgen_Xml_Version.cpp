@@ -61,3 +61,9 @@ void XMLDATA::CHOOSECATALOGUE(bool required, const std::string &version) {
   if (required) v = std::max(v, GTKVERS(version));
   UI->SIG = v >= GTKVERS("3.0") ? UI->SIG3.get() : UI->SIG2.get();
 }
+
+std::string XMLDATA::EFFECTIVEGTK() const {
+  if (GTKVERSION.empty()) return REQUIRES;
+  if (!REQUIRES.empty() && GTKVERS(REQUIRES) > GTKVERS(GTKVERSION)) return REQUIRES;
+  return GTKVERSION;
+}

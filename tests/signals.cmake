@@ -1,8 +1,9 @@
 # Checks of the signal catalogues against the GTK libraries themselves: two
-# probes (linked with GTK 2 and with GTK 3) list the signals and types that
-# the libraries register at run time; the check reads data/Signals2.def,
-# data/Signals3.def and their class files with the program's own reader and
-# compares.
+# probes (linked with GTK 2 and with GTK 3) list the types and signals that
+# the libraries register at run time, with the signals' parameter and return
+# types; the check reads data/Signals2.def, data/Signals3.def and their class
+# files with the program's own reader and compares. tools/signals/ builds the
+# same probe to fill the class files.
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
 
 foreach(v 2 3)
@@ -22,6 +23,11 @@ target_compile_definitions(kestrelgen_signals_check PRIVATE
   SIGNALS_PROBE3="$<TARGET_FILE:signals_probe3>"
   SIGNALS_DATA_DIR="${CMAKE_SOURCE_DIR}/data"
   SIGNALS_DOCS_DIR="/usr/share/gtk-doc/html"
-  SIGNALS_CORPUS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/corpus")
+  SIGNALS_CORPUS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/corpus"
+  SIGNALS_FREEBASIC_DIR="${CMAKE_CURRENT_SOURCE_DIR}/freebasic")
 gtest_discover_tests(kestrelgen_signals_check DISCOVERY_TIMEOUT 120
   PROPERTIES ENVIRONMENT "KESTRELGEN_TEST=1")
+
+# The data files are what the converter writes: rebuilt into a temporary
+# folder from the manuals and the libraries, they equal data/ byte for byte.
+add_test(NAME signals_data_rebuild COMMAND ${CMAKE_SOURCE_DIR}/tools/signals/check-data.sh)

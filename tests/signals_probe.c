@@ -1,10 +1,15 @@
-/* signals_probe.c: lists the signals that a GTK library defines at run time.
+/* signals_probe.c: lists the types and signals that a GTK library defines at
+ * run time (for the runtime check of the signal catalogues, and for
+ * tools/signals/make-signals.sh, which takes the classes that the manuals do
+ * not show from its type lines).
  * It registers every type the GTK and GDK libraries export (by calling each
  * exported *_get_type function, found in the libraries' dynamic symbol
  * tables), initialises their classes and interfaces, and prints one line per
  * type and per signal (no display is needed):
  *   T <type> <parent or -> <interfaces, comma-separated, or ->
- *   S <type> <signal> <number of parameters> <return type name>
+ *   S <type> <signal> <number of parameters> <return type> <parameter types>
+ * where each type is given as <name>/<name of its fundamental type>, and the
+ * parameters are those after the instance, separated by blanks.
  * Built once against GTK 2 and once against GTK 3 (PROBE_LIBS names the
  * libraries' file-name stems, separated by "|"). */
 #define _GNU_SOURCE
@@ -107,6 +112,14 @@ static guint init_tree(GType root, GPtrArray *seen) {
   return total;
 }
 
+/* A signal's parameter or return type: its name and, after a "/", the name
+ * of its fundamental type (gint/gint, GtkScrollType/GEnum, GdkEvent/GBoxed,
+ * GtkWidget/GObject ...). */
+static void print_type(GType t) {
+  t &= ~G_SIGNAL_TYPE_STATIC_SCOPE;
+  printf("%s/%s", g_type_name(t), g_type_name(G_TYPE_FUNDAMENTAL(t)));
+}
+
 static int by_name(gconstpointer a, gconstpointer b) {
   return strcmp(g_type_name(*(GType *)a), g_type_name(*(GType *)b));
 }
@@ -149,8 +162,13 @@ int main(void) {
     for (guint k = 0; k < ns; ++k) {
       GSignalQuery q;
       g_signal_query(ids[k], &q);
-      printf("S %s %s %u %s\n", g_type_name(t), q.signal_name, q.n_params,
-             g_type_name(q.return_type & ~G_SIGNAL_TYPE_STATIC_SCOPE));
+      printf("S %s %s %u ", g_type_name(t), q.signal_name, q.n_params);
+      print_type(q.return_type);
+      for (guint p = 0; p < q.n_params; ++p) {
+        putchar(' ');
+        print_type(q.param_types[p]);
+      }
+      putchar('\n');
     }
     g_free(ids);
   }

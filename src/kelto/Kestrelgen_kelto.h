@@ -1,17 +1,34 @@
 // Kestrelgen_kelto.h: the widget record GUIData of Kestrelgen's own window and
-// the built-in window definition it is built from.
+// the table of the window module. The window, its handlers and GTK live in a
+// module of their own (Kestrelgen_kelto.so beside the program), loaded only
+// when a window is to be shown; the program's core knows GTK's objects by
+// name only and reaches them through the module's table.
 #pragma once
 
-#include <gtk/gtk.h>
-
+#include <cstdint>
 #include <string>
 
-// The window definition (Kestrelgen_kelto.ui), built into the program.
-extern const char KELTO_UI[];
-extern const unsigned long KELTO_UI_LEN;
-// The program icon as a GdkPixdata stream (48x48 RGBA, drawn at build time).
-extern const unsigned char KELTO_ICON[];
-extern const unsigned long KELTO_ICON_LEN;
+// GTK's types as the core sees them: names without a layout. They are the
+// same declarations GTK's own headers make.
+typedef struct _GObject GObject;
+typedef struct _GtkBuilder GtkBuilder;
+typedef struct _GtkComboBox GtkComboBox;
+typedef struct _GtkListStore GtkListStore;
+typedef struct _GtkTextView GtkTextView;
+typedef struct _GtkTextBuffer GtkTextBuffer;
+typedef struct _GdkPixbuf GdkPixbuf;
+
+// A position in a text buffer: a GtkTextIter held by value, in GTK's own
+// layout (the module checks that the two agree). Only the module reads it.
+struct TEXTITER {
+  void *dummy1, *dummy2;
+  int dummy3, dummy4, dummy5, dummy6, dummy7, dummy8;
+  void *dummy9, *dummy10;
+  int dummy11, dummy12, dummy13;
+  void *dummy14;
+};
+
+class USERINT;
 
 struct GUIData {
   std::string GUISTR;
@@ -54,27 +71,41 @@ struct GUIData {
   GObject *TeVMessage = nullptr;
 };
 
-// Build the window definition into GUI (GUISTR, XML and every object, in the
-// record's field order). false with the builder's message in error when the
-// definition cannot be built.
-bool BUILDGUI(GUIData &gui, std::string &error);
-// Connect the window's signals to the handlers of the same name.
-void CONNECTGUI(GUIData &gui);
-// true when CONNECTGUI knows a handler of that name.
-bool HASHANDLER(const std::string &name);
+// What the window module does for the core. The module hands out one such
+// table (KELTO_WINDOW); the application object keeps it in WINOPS.
+struct WINDOWOPS {
+  // The sizes of the application object and the widget record the module
+  // was built with: a module of another build is refused.
+  uint32_t APPSIZE;
+  uint32_t GUISIZE;
+  // GTK on the display (gtk_init_check); GTK takes its own options out of
+  // the arguments. false without a display.
+  bool (*OPEN)(int *argc, char ***argv);
+  // Build the window definition into gui: false with the builder's message.
+  bool (*BUILD)(GUIData &gui, std::string &error);
+  // The set-up of a window run (message view, combo box, title, icon, about
+  // dialog), the transfer model -> window and window -> model.
+  void (*INITGUI)(USERINT &ui);
+  void (*SET)(USERINT &ui);
+  void (*GET)(USERINT &ui);
+  // Connect the handlers, show the main window, run the main loop until
+  // Quit, then release the builder.
+  void (*RUN)(GUIData &gui);
+  // The message view: a new section in bold, text at the insertion position
+  // (with a tag, or none), and scrolling to the start or the end.
+  void (*SECTION)(USERINT &ui, const std::string &text);
+  void (*INSERT)(USERINT &ui, const std::string &text, const char *tag);
+  void (*SCROLL)(USERINT &ui, int32_t top);
+  // The prompt as a modal dialog: the response code.
+  int32_t (*ASK)(const std::string &question, const std::string &label1,
+                 const std::string &label2, const std::string &label3);
+  // The licence combo box: its model with the text renderer packed in (null
+  // without the combo box), and one row of it.
+  GtkListStore *(*LICENCESTORE)(USERINT &ui);
+  void (*LICENCEROW)(GtkListStore *store, int32_t row, const std::string &text);
+};
 
-// The window's signal handlers, found by their names. UI callbacks only call
-// into the application object.
-extern "C" {
-void on_ActLoad_activate(GtkAction *action, gpointer data);
-void on_ActGenerate_activate(GtkAction *action, gpointer data);
-void on_ActI18N_activate(GtkAction *action, gpointer data);
-void on_MnuSaPa_activate(GtkMenuItem *item, gpointer data);
-void on_MnuMist_activate(GtkMenuItem *item, gpointer data);
-void on_MnuPro_activate(GtkMenuItem *item, gpointer data);
-void on_MnuHelp_activate(GtkMenuItem *item, gpointer data);
-void on_MnuInfo_activate(GtkMenuItem *item, gpointer data);
-gboolean on_win_main_configure_event(GtkWidget *widget, GdkEventConfigure *event,
-                                     gpointer data);
-void on_CheWin_toggled(GtkToggleButton *button, gpointer data);
-}
+// The name of the module's entry point: const WINDOWOPS *KELTO_WINDOW().
+#define KELTO_WINDOW_SYMBOL "KELTO_WINDOW"
+// The module's file name in the program folder.
+#define KELTO_WINDOW_FILE "Kestrelgen_kelto.so"

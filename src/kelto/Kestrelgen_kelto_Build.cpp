@@ -1,6 +1,6 @@
 // Kestrelgen_kelto_Build.cpp: building the program's own window from its
 // built-in definition and looking its objects up into the widget record.
-#include "Kestrelgen.h"
+#include "kelto/Kestrelgen_kelto_Gtk.h"
 
 #include <cstring>
 

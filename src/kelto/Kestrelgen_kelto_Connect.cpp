@@ -1,7 +1,7 @@
 // Kestrelgen_kelto_Connect.cpp: connecting the signals named in the window
 // definition to the handlers of the same name, through an explicit table
 // (the program needs no exported symbol table for this).
-#include "Kestrelgen.h"
+#include "kelto/Kestrelgen_kelto_Gtk.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // Kestrelgen_kelto_Init.cpp: completing the program's own window for a window
 // run (message view with its tags, licence combo box, title, size, icon and
 // about dialog) and reading the built-in program icon.
-#include "Kestrelgen.h"
+#include "kelto/Kestrelgen_kelto_Gtk.h"
 
 namespace {
 
@@ -33,22 +33,22 @@ void CONNECTACTIONS() {
 
 } // namespace
 
-void USERINT::INITGUI() {
-  TEXTVIEW = GUI.TeVMessage ? GTK_TEXT_VIEW(GUI.TeVMessage) : nullptr;
-  TEXTBUF = TEXTVIEW ? gtk_text_view_get_buffer(TEXTVIEW) : nullptr;
-  COMBO = GUI.ComLiz ? GTK_COMBO_BOX(GUI.ComLiz) : nullptr;
-  if (!TEXTVIEW || !GUI.WinMain) return;
+void KELTO_INITGUI(USERINT &ui) {
+  ui.TEXTVIEW = GUI.TeVMessage ? GTK_TEXT_VIEW(GUI.TeVMessage) : nullptr;
+  ui.TEXTBUF = ui.TEXTVIEW ? gtk_text_view_get_buffer(ui.TEXTVIEW) : nullptr;
+  ui.COMBO = GUI.ComLiz ? GTK_COMBO_BOX(GUI.ComLiz) : nullptr;
+  if (!ui.TEXTVIEW || !GUI.WinMain) return;
   // Messages before the first new section follow what the view holds.
-  gtk_text_buffer_get_end_iter(TEXTBUF, &ITER);
+  gtk_text_buffer_get_end_iter(ui.TEXTBUF, VIEWITER(ui));
 
   PangoFontDescription *font = pango_font_description_from_string("monospace 10");
-  gtk_widget_modify_font(GTK_WIDGET(TEXTVIEW), font);
+  gtk_widget_modify_font(GTK_WIDGET(ui.TEXTVIEW), font);
   pango_font_description_free(font);
-  gtk_text_view_set_editable(TEXTVIEW, FALSE);
+  gtk_text_view_set_editable(ui.TEXTVIEW, FALSE);
 
-  ADDTAG(TEXTBUF, "blue_fg", "foreground", "blue", 0);
-  ADDTAG(TEXTBUF, "red_fg", "foreground", "red", 0);
-  ADDTAG(TEXTBUF, "bold", "weight", nullptr, PANGO_WEIGHT_BOLD);
+  ADDTAG(ui.TEXTBUF, "blue_fg", "foreground", "blue", 0);
+  ADDTAG(ui.TEXTBUF, "red_fg", "foreground", "red", 0);
+  ADDTAG(ui.TEXTBUF, "bold", "weight", nullptr, PANGO_WEIGHT_BOLD);
 
   CONNECTACTIONS();
 
@@ -56,10 +56,10 @@ void USERINT::INITGUI() {
   gtk_window_set_title(win, ("Kestrelgen(3.0): " + T("no XML file")).c_str());
   gint w = 0, h = 0;
   gtk_window_get_size(win, &w, &h);
-  WINW = w;
-  WINH = h;
+  ui.WINW = w;
+  ui.WINH = h;
 
-  GdkPixbuf *icon = READICON();
+  GdkPixbuf *icon = ui.READICON();
   if (icon) gtk_window_set_icon(win, icon);
   if (GUI.WinAbout) {
     GtkAboutDialog *about = GTK_ABOUT_DIALOG(GUI.WinAbout);
@@ -71,7 +71,7 @@ void USERINT::INITGUI() {
 }
 
 GdkPixbuf *USERINT::READICON() {
-  // The stream is built into the program and stays: its pixels are not copied.
+  // The stream is built into the module, which stays: its pixels are not copied.
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   GdkPixbuf *icon = gdk_pixbuf_new_from_inline(-1, KELTO_ICON, FALSE, nullptr);
   G_GNUC_END_IGNORE_DEPRECATIONS

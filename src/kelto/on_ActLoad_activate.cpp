@@ -1,5 +1,5 @@
 // on_ActLoad_activate.cpp: the "Load / analyse" action: choose a GUI-XML file
 // and load it into the project model and the window.
-#include "Kestrelgen.h"
+#include "kelto/Kestrelgen_kelto_Gtk.h"
 
 void on_ActLoad_activate(GtkAction *, gpointer) { APP.LOADDIALOG(); }

@@ -1,6 +1,6 @@
 // on_CheWin_toggled.cpp: the resource-script switch: the icon switch is offered only
 // while the resource script is to be written.
-#include "Kestrelgen.h"
+#include "kelto/Kestrelgen_kelto_Gtk.h"
 
 void on_CheWin_toggled(GtkToggleButton *button, gpointer) {
   if (GUI.CheRc)

@@ -1,6 +1,6 @@
 // on_MnuInfo_activate.cpp: the about entry: show the about dialog; it is hidden, not
 // destroyed, so the same dialog serves every call.
-#include "Kestrelgen.h"
+#include "kelto/Kestrelgen_kelto_Gtk.h"
 
 void on_MnuInfo_activate(GtkMenuItem *, gpointer) {
   if (!GUI.WinAbout) return;

@@ -1,6 +1,6 @@
 // on_win_main_configure_event.cpp: the main window moved or was resized: keep its size for the
 // next save of the settings.
-#include "Kestrelgen.h"
+#include "kelto/Kestrelgen_kelto_Gtk.h"
 
 gboolean on_win_main_configure_event(GtkWidget *widget, GdkEventConfigure *, gpointer) {
   gint w = 0, h = 0;

@@ -146,6 +146,38 @@ TEST(SourcesRun, FileNameInUpperCaseIsReadAndLoadedUnderItsOwnName) {
 
   r = kt::Run(p.exe(), kt::RunOptions::Args({proj / "DEMO.UI", "-G", "-T"}));
   ASSERT_EQ(r.exitCode, 0) << r.text();
-  EXPECT_NE(kt::ReadFile(proj / "DEMO_kelto.bas").find("gtk_builder_add_from_file(XML, \"DEMO.UI\""),
+  EXPECT_NE(kt::ReadFile(proj / "DEMO_kelto.bas").find("gtk_builder_add_from_file(XML, EXEPATH & \"/DEMO.UI\""),
             std::string::npos);
 }
+
+namespace {
+
+// A GUI-XML file whose name cannot stand in a FreeBASIC string literal, or a
+// type name that is no FreeBASIC name: the run says so in red, writes
+// nothing and fails.
+TEST(SourcesRun, NamesThatCannotStandInCodeAreRefused) {
+  struct Case {
+    const char *file, *settings, *message;
+  } cases[] = {
+      {"de\"mo.ui", "", "This file name cannot be used in FreeBASIC code: de\"mo.ui\n"},
+      {"demo.ui", "TypeName=app : SHELL \"x\"\n",
+       "This TYPE name cannot be used in FreeBASIC code: app : SHELL \"x\"\n"},
+      {"demo.ui", "TypeName=print\n", "This TYPE name cannot be used in FreeBASIC code: print\n"},
+  };
+  for (const Case &c : cases) {
+    kt::ProgramCopy p;
+    kt::TempDir proj;
+    kt::CopyFile(kt::FixtureFile("sources/demo.ui"), proj / c.file);
+    std::vector<std::string> inputs{c.file};
+    if (*c.settings) {
+      kt::WriteFile(proj / "Kestrelgen.ini", c.settings);
+      inputs.insert(inputs.begin(), "Kestrelgen.ini");
+    }
+    kt::RunResult r = kt::Run(p.exe(), kt::RunOptions::Args({proj / c.file, "-T"}, proj.path()));
+    EXPECT_EQ(r.exitCode, 1) << r.text();
+    EXPECT_NE(r.text().find(c.message), std::string::npos) << r.text();
+    EXPECT_EQ(kt::ListDir(proj.path()), inputs);
+  }
+}
+
+} // namespace

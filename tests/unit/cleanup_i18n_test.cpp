@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "cleanup_fixture.h"
+#include "kelto/Kestrelgen_kelto_Gtk.h"
 
 namespace {
 
@@ -253,7 +254,7 @@ TEST_F(Template, WindowRunShowsTheResultInTheMessageView) {
   gtk_text_buffer_create_tag(buf, "blue_fg", "foreground", "blue", nullptr);
   APP.TEXTBUF = buf;
   APP.UIFLAGS = WINDOW;
-  gtk_text_buffer_get_iter_at_offset(buf, &APP.ITER, 0);
+  gtk_text_buffer_get_iter_at_offset(buf, VIEWITER(APP), 0);
   ASSERT_EQ(chdir(dir.path().c_str()), 0);
   std::string merge = "--force-po";
   const std::vector<std::string> args{"--output=demo.pot", "--language=Glade"};

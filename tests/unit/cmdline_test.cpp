@@ -1,7 +1,7 @@
 // Unit tests of the command-line split and the run-mode decision.
 #include <gtest/gtest.h>
 
-#include "Kestrelgen_UI.h"
+#include "Kestrelgen.h"
 
 namespace {
 
@@ -51,4 +51,48 @@ TEST(CommandLine, OptionPositionsCountFromTheLineStart) {
   EXPECT_EQ(cmd.OPTSTART, 8u);
   EXPECT_EQ(cmd.POS("-x"), 9u);
   EXPECT_EQ(cmd.POS("-a"), 0u);
+}
+
+TEST(CommandLine, WatchModeRefusesTheOptionsThatAsk) {
+  const struct {
+    std::vector<std::string> args;
+    const char *refused; // the option named in the refusal, "" for none
+  } cases[] = {
+      {{"demo.ui", "-w"}, ""},
+      {{"demo.ui", "-w", "-A", "-N", "-x", "-d"}, ""},
+      {{"demo.ui", "-w", "-n"}, "-n"},
+      {{"demo.ui", "-a", "-w"}, "-a"},
+      {{"demo.ui", "-w-n-a"}, "-n"},     // found inside words, as every option
+      {{"demo.ui", "-n", "-a"}, ""},     // without watching, both ask as ever
+      {{"demo.ui", "-n", "-A"}, ""},
+  };
+  for (const auto &c : cases) {
+    CMDLINE cmd = SPLITCMDLINE(c.args);
+    SCOPED_TRACE(cmd.LINE);
+    const std::string r = cmd.REFUSAL();
+    if (!*c.refused) {
+      EXPECT_EQ(r, "");
+    } else {
+      EXPECT_NE(r.find(std::string(": ") + c.refused + " ("), std::string::npos) << r;
+    }
+  }
+}
+
+TEST(CommandLine, ProjectOptionsAfterTheLoad) {
+  const struct {
+    std::vector<std::string> args;
+    uint32_t before, after;
+  } cases[] = {
+      {{"demo.ui"}, I18N | KELTO_FOLDER, I18N | KELTO_FOLDER},
+      {{"demo.ui", "-g", "-i", "-t"}, 0, GUI_IN_CODE | I18N | KELTO_FOLDER},
+      {{"demo.ui", "-G", "-I", "-T"}, GUI_IN_CODE | I18N | KELTO_FOLDER | XML_VALID, XML_VALID},
+      {{"demo.ui", "-g", "-G", "-t", "-T", "-I", "-i"}, 0, 0}, // the capital one wins
+  };
+  for (const auto &c : cases) {
+    CMDLINE cmd = SPLITCMDLINE(c.args);
+    SCOPED_TRACE(cmd.LINE);
+    uint32_t flags = c.before;
+    APPLYOPTIONS(cmd, flags);
+    EXPECT_EQ(flags, c.after);
+  }
 }

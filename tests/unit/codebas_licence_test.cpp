@@ -2,6 +2,7 @@
 // the shipped licence files, the catalogue's entries and combo-box rows, and
 // the prefixed lines appended to CODEBUF.
 #include "codebas_support.h"
+#include "kelto/Kestrelgen_kelto_Gtk.h"
 
 namespace {
 

@@ -31,6 +31,8 @@ TEST(CodeBasPrimitives, CommentLineLayout) {
        std::string(50, 'L') + std::string(28, 'R') + " >\n"},
       // A right text longer than the field loses its beginning.
       {"", "0123456789" + std::string(78, 'r'), std::string(78, 'r') + " >\n"},
+      // A line end in a text would end the comment and leave the rest as code.
+      {"'< a\nSHELL \"x\"\r", "b\tc", "'< a SHELL \"x\" " + std::string(60, ' ') + "b\tc >\n"},
   };
   for (const Case &c : cases) EXPECT_EQ(KELTO_ZEILE(c.left, c.right), c.expected) << c.left;
 }

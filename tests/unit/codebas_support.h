@@ -21,7 +21,10 @@ inline void ResetProject(XMLDATA &p) {
   p.PATH = p.NAME = p.EXT = p.LINUXPATH = p.WINPATH = "";
   p.AUTH = p.MAIL = p.WEBS = p.DESC = p.VERS = p.TYPENAME = "";
   p.GTKVERSION = p.LICE = p.YEAR = "";
-  p.MAINWINDOW = p.MAINWINDOWID = "";
+  p.MAINWINDOW = p.MAINWINDOWID = p.REQUIRES = "";
+  p.REFUSEDIDS.clear();
+  p.REFUSEDCLASHES.clear();
+  p.REFUSEDHANDLERS.clear();
   p.WIDGETS = p.WIDGETIDS = INT4(0) + '\x01';
   p.FLAGS = 0;
   p.HANDLERS = std::make_unique<REPDATA>();

@@ -55,6 +55,12 @@ TEST(CodeBasGui, LiteralSplitting) {
       // A long run of quotes: split between two pairs, and the run ends.
       {std::string(300, '"'), {240, 234, 126}},
       {"x" + std::string(300, '"'), {1, 234, 234, 132}},
+      // A UTF-8 character over byte 240 goes whole to the next piece.
+      {std::string(239, 'a') + "\xE2\x9E\xA3" "b", {239, 4}},
+      {std::string(239, 'a') + "\xC3\xA4\xC3\xA4", {239, 4}},
+      {std::string(237, 'a') + "\"\xC3\xA4\xC3\xA4", {237, 6}},
+      // Bytes that are no UTF-8 text are split after byte 240 all the same.
+      {std::string(300, '\x80'), {240, 60}},
   };
   for (const Case &c : cases) {
     std::string line = c.line;
@@ -98,13 +104,14 @@ TEST(CodeBasGui, RowsOfTheGuiModule) {
                "<?xml version=\"1.0\"?>\r\n<interface>\n\n  <object class=\"GtkWindow\" "
                "id=\"win\">\n\t<p>text\nmore</p>\n</interface>\n");
   GUICODE(APP.PROJECT);
-  EXPECT_EQ(g.Body(), "\"<?xml version=\"\"1.0\"\"?>\" & _\n"
-                      "\"<interface>\" & _\n"
+  // Every line end is CHR(10), a CR before it CHR(13); leading blanks stay.
+  EXPECT_EQ(g.Body(), "\"<?xml version=\"\"1.0\"\"?>\" & CHR(13) & CHR(10) & _\n"
+                      "\"<interface>\" & CHR(10) & _\n"
                       "\"\" & CHR(10) & _\n"
-                      "\"<object class=\"\"GtkWindow\"\" id=\"\"win\"\">\" & _\n"
+                      "\"  <object class=\"\"GtkWindow\"\" id=\"\"win\"\">\" & CHR(10) & _\n"
                       "\"\t<p>text\" & CHR(10) & _\n"
-                      "\"more</p>\" & _\n"
-                      "\"</interface>\"\n");
+                      "\"more</p>\" & CHR(10) & _\n"
+                      "\"</interface>\" & CHR(10)\n");
   EXPECT_EQ(g.env.Log(), "File " + (g.dir / "demo.ui") + " >> Red!\nFile demo_gui.bas >> Written!\n");
 }
 
@@ -113,12 +120,14 @@ TEST(CodeBasGui, LibgladeEndsWithZeroByteAndRecordName) {
   APP.PROJECT.TYPENAME = "app";
   GUICODE(APP.PROJECT);
   const std::string text = kt::ReadFile(g.dir / "demo_gui.bas");
-  EXPECT_NE(text.find("\napp.GUIstr =_\n\"<glade-interface>\" & _\n\"</glade-interface>\" & CHR(0)\n"),
+  // The last line has no line end: no CHR(10) before the zero byte.
+  EXPECT_NE(text.find("\napp.GUIstr =_\n\"<glade-interface>\" & CHR(10) & _\n"
+                      "\"</glade-interface>\" & CHR(0)\n"),
             std::string::npos) << text;
   // A GtkBuilder file named .glade gets no zero byte.
   GuiProject b("demo.glade", XMLFORMAT::BUILDER, "<interface>\n</interface>\n");
   GUICODE(APP.PROJECT);
-  EXPECT_EQ(b.Body(), "\"<interface>\" & _\n\"</interface>\"\n");
+  EXPECT_EQ(b.Body(), "\"<interface>\" & CHR(10) & _\n\"</interface>\" & CHR(10)\n");
 }
 
 TEST(CodeBasGui, MissingGuiXmlWritesTheHeadOnly) {
@@ -159,7 +168,7 @@ TEST(CodeBasKelto, ObjectListAndLookups) {
   EXPECT_EQ(*(at + 3), "  button_number9, button_number10, button_number11");
   EXPECT_TRUE(HasLine(text, "win_main = gtk_builder_get_object(XML, \"win_main\")"));
   EXPECT_TRUE(HasLine(text, "button_number11 = gtk_builder_get_object(XML, \"button-number11\")"));
-  EXPECT_TRUE(HasLine(text, "  IF 0 = gtk_builder_add_from_file(XML, \"demo.ui\", @meld) THEN"));
+  EXPECT_TRUE(HasLine(text, "  IF 0 = gtk_builder_add_from_file(XML, EXEPATH & \"/demo.ui\", @meld) THEN"));
   // Include lines: the "/" name has none, "-" stays in the file name.
   const std::string tail = "\n#INCLUDE \"on_a.bas\"\n#INCLUDE \"on-b.bas\"\n\n";
   EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
@@ -183,7 +192,16 @@ TEST(CodeBasKelto, LookupTextFallsBackToTheNameForm) {
   EXPECT_TRUE(HasLine(text, "WITH app"));
   EXPECT_TRUE(HasLine(text, "  .main_win = glade_xml_get_widget(.XML, \"main_win\")"));
   EXPECT_TRUE(HasLine(text, "  .a_b = glade_xml_get_widget(.XML, \"a_b\")"));
-  EXPECT_TRUE(HasLine(text, "app.XML = glade_xml_new(\"demo.glade\", 0, 0)"));
+  EXPECT_TRUE(HasLine(text, "app.XML = glade_xml_new(EXEPATH & \"/demo.glade\", 0, 0)"));
+  // A file that does not load ends the program.
+  EXPECT_NE(text.find("app.XML = glade_xml_new(EXEPATH & \"/demo.glade\", 0, 0)\n"
+                      "IF 0 = app.XML THEN\n"
+                      "  ?\"Fehler/Error (libglade):\"\n"
+                      "  ?\"GUI-XML not loaded / GUI-XML nicht geladen\"\n"
+                      "  END 2\n"
+                      "END IF\n\n"),
+            std::string::npos)
+      << text;
   // Spelled ids that do not match their names are not used either.
   cbt::SetIds(p, {"a-b"});
   p.WIDGETIDS = INT4(0) + '\x01';
@@ -208,6 +226,31 @@ TEST(CodeBasKelto, NoObjectsNoHandlersNoCheck) {
   EXPECT_EQ(text.find("PTR _"), std::string::npos);
   EXPECT_EQ(text.find("get_object"), std::string::npos);
   EXPECT_TRUE(EndsWith(text, "\nEND SCOPE\n\n\n\n")) << text;
+}
+
+// The check asks for the program's one GTK version, through the binding's
+// name of the procedure; without a version in the settings there is none.
+TEST(CodeBasKelto, VersionCheck) {
+  struct Case {
+    const char *version, *requires, *check;
+  } cases[] = {{"2.16", "", "  VAR er = gtk_check_version_(2, 16, 0)"},
+               {"2.16", "3.4", "  VAR er = gtk_check_version_(3, 4, 0)"},
+               {"3.10.2", "3.4", "  VAR er = gtk_check_version_(3, 10, 2)"},
+               {"", "3.4", nullptr}};
+  for (const Case &c : cases) {
+    cbt::Env env;
+    kt::TempDir dir;
+    env.Enter(dir.path());
+    XMLDATA &p = APP.PROJECT;
+    p.NAME = "demo";
+    p.EXT = ".ui";
+    p.GTKVERSION = c.version;
+    p.REQUIRES = c.requires;
+    KELTOCODE(p);
+    const std::string text = kt::ReadFile(dir / "demo_kelto.bas");
+    if (c.check) EXPECT_TRUE(HasLine(text, c.check)) << text;
+    else EXPECT_EQ(text.find("gtk_check_version"), std::string::npos) << text;
+  }
 }
 
 TEST(CodeBasMain, ConstantsDoubleTheirQuotes) {
@@ -240,14 +283,15 @@ TEST(CodeBasMain, RowsByLoaderSchemeAndOptions) {
   } cases[] = {
       {XMLFORMAT::BUILDER, "app", "win_main", I18N,
        {"    gtk_builder_connect_signals(app.XML, 0) '",
-        "    gtk_widget_show_all(GTK_WIDGET(app.win_main)) '", "    g_object_unref(app.XML) '",
-        "    textdomain(PROJ_NAME) '", "    #INCLUDE \"demo_kelto.bas\" '"},
+        "    gtk_widget_show(GTK_WIDGET(app.win_main)) '", "    g_object_unref(app.XML) '",
+        "    textdomain(PROJ_NAME) '", "    #INCLUDE \"demo_kelto.bas\" '",
+        "    #INCLUDE \"libintl.bi\" '"},
        {"glade_xml_signal_autoconnect"}},
       {XMLFORMAT::LIBGLADE, "", "win_main", KELTO_FOLDER,
-       {"    glade_xml_signal_autoconnect(XML) '", "    gtk_widget_show_all(win_main) '",
+       {"    glade_xml_signal_autoconnect(XML) '", "    gtk_widget_show(win_main) '",
         "    #INCLUDE \"kelto/demo_kelto.bas\" '"},
        {"textdomain", "libintl", "gtk_builder_connect_signals"}},
-      {XMLFORMAT::BUILDER, "", "", 0, {"    g_object_unref(XML) '"}, {"gtk_widget_show_all"}},
+      {XMLFORMAT::BUILDER, "", "", 0, {"    g_object_unref(XML) '"}, {"gtk_widget_show"}},
   };
   for (const Case &c : cases) {
     cbt::Env env;
@@ -271,12 +315,17 @@ TEST(CodeBasMain, RowsByLoaderSchemeAndOptions) {
   }
 }
 
+// One GTK version for the whole program: the higher of the settings' and the
+// GUI-XML's requirement; the binding's GTK 3 form is asked for right before
+// its header.
 TEST(CodeBasMain, RowsByGtkVersion) {
   struct Case {
-    std::string version;
+    std::string version, requires;
     bool old, gtk3;
-  } cases[] = {{"", true, false}, {"2.12", true, false}, {"2.16", false, false},
-               {"2.24.10", false, false}, {"3.0", false, true}};
+  } cases[] = {{"", "", true, false},          {"2.12", "", true, false},
+               {"2.16", "", false, false},     {"2.24.10", "", false, false},
+               {"3.0", "", false, true},       {"", "3.10", false, true},
+               {"2.16", "3.4", false, true},   {"3.2", "2.24", false, true}};
   for (const Case &c : cases) {
     cbt::Env env;
     kt::TempDir dir;
@@ -284,11 +333,19 @@ TEST(CodeBasMain, RowsByGtkVersion) {
     XMLDATA &p = APP.PROJECT;
     p.NAME = "demo";
     p.GTKVERSION = c.version;
+    p.REQUIRES = c.requires;
     BASCODE(p);
     const std::string text = kt::ReadFile(dir / "demo.bas");
-    EXPECT_EQ(text.find("#DEFINE __QRX_GTK_OLD__") != std::string::npos, c.old) << c.version;
-    EXPECT_EQ(text.find("#INCLUDE \"QRX/gtk.bi\"") != std::string::npos, c.gtk3) << c.version;
-    EXPECT_EQ(text.find("GTK-2.22.0_QRX.bi") != std::string::npos, !c.gtk3) << c.version;
+    SCOPED_TRACE(c.version + " / " + c.requires);
+    EXPECT_EQ(text.find("#DEFINE __QRX_GTK_OLD__") != std::string::npos, c.old);
+    EXPECT_EQ(text.find("#DEFINE __USE_GTK3__") != std::string::npos, c.gtk3);
+    const size_t include = text.find("    #INCLUDE \"gtk/gtk.bi\" '");
+    ASSERT_NE(include, std::string::npos);
+    if (c.gtk3) {
+      EXPECT_EQ(text.rfind("\n", include - 2), text.find("\n    #DEFINE __USE_GTK3__ '"));
+    }
+    EXPECT_EQ(text.find("QRX/"), std::string::npos);
+    EXPECT_EQ(text.find("_QRX.bi"), std::string::npos);
   }
 }
 
@@ -328,6 +385,36 @@ TEST(CodeBasHandler, CallbackFiles) {
               std::string::npos)
         << log;
   EXPECT_EQ(log.find("on_kept"), std::string::npos);
+  EXPECT_TRUE(APP.FAILED);
+}
+
+// Names the scan refused (fbc / gas cannot take them, or FreeBASIC reserves
+// them) get neither a file nor an include line, and the run fails; the other
+// callbacks are written as usual.
+TEST(CodeBasHandler, RefusedNamesGetNoFileAndNoInclude) {
+  cbt::Env env;
+  kt::TempDir dir;
+  env.Enter(dir.path());
+  XMLDATA &p = APP.PROJECT;
+  p.NAME = "demo";
+  p.EXT = ".ui";
+  for (std::string name : {"on_ok", "print", "on-click", "a\"b\nSHELL"}) {
+    cbt::AddHandler(p, name);
+    if (name != "on_ok") p.REFUSEDHANDLERS.insert(name);
+  }
+  p.HANDLERS->FOREACH(CHECKHANDLERFILE);
+  KELTOCODE(p);
+  EXPECT_EQ(kt::ListDir(dir.path()), (std::vector<std::string>{"demo_kelto.bas", "on_ok.bas"}));
+  const std::string text = kt::ReadFile(dir / "demo_kelto.bas");
+  EXPECT_TRUE(EndsWith(text, "\n\n#INCLUDE \"on_ok.bas\"\n\n")) << text;
+  EXPECT_EQ(text.find("print"), std::string::npos);
+  EXPECT_EQ(text.find("SHELL"), std::string::npos);
+  const std::string log = env.Log();
+  for (const char *shown : {"print.bas", "on-click.bas", "a\"b\\x0ASHELL.bas"})
+    EXPECT_NE(log.find(std::string("File ") + shown +
+                       " >> Not written: fbc / gas cannot use this handler name!\n"),
+              std::string::npos)
+        << log;
   EXPECT_TRUE(APP.FAILED);
 }
 

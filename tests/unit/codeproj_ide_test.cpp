@@ -84,7 +84,7 @@ TEST_F(ProjFiles, GeanyFileLoadsWithGLibInAFolderWithBlanks) {
   EXPECT_EQ(g_key_file_get_integer(kf, "indentation", "indent_width", nullptr), 2);
   EXPECT_EQ(g_key_file_get_integer(kf, "long line marker", "long_line_column", nullptr), 72);
   EXPECT_EQ(get("build-menu", "EX_00_LB"), "_Run project");
-  EXPECT_EQ(get("build-menu", "FreeBasicFT_00_CM"), "fbc -exx -w all \"demo.bas\"");
+  EXPECT_EQ(get("build-menu", "FreeBasicFT_00_CM"), "fbc -exx -w all -export \"demo.bas\"");
   EXPECT_EQ(get("build-menu", "filetypes"), "FreeBasic;");
   g_key_file_free(kf);
 }

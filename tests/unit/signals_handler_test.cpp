@@ -2,10 +2,12 @@
 // list, as GENHANDLER writes them from the handler list and the catalogue.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 
 #include "Kestrelgen.h"
+#include "testsupport.h"
 
 namespace {
 
@@ -122,10 +124,29 @@ TEST(SignalsParList, Pairs) {
 TEST(SignalsParList, ReservedWordsOfFreeBasicGetAnUnderscore) {
   EXPECT_EQ(GENPARLIST("GtkWindow PTR\twindow\tguint\ttime\tgint\tWidth\tgpointer\tuser_data", " "),
             "( window_ AS GtkWindow PTR, time_ AS guint, Width_ AS gint, user_data AS gpointer)");
-  for (const char *word : {"string", "type", "data", "end", "step", "select", "len", "object"})
+  for (const char *word : {"string", "type", "data", "end", "step", "select", "len", "abstract",
+                           "CBool", "__fastcall", "Object"})
     EXPECT_TRUE(FBKEYWORD(word)) << word;
-  for (const char *word : {"widget", "event", "user_data", "button", "x", "window_"})
+  for (const char *word : {"widget", "event", "user_data", "button", "x", "window_", "objects", ""})
     EXPECT_FALSE(FBKEYWORD(word)) << word;
+}
+
+// The compiler's own list, every word in upper and lower case.
+TEST(SignalsParList, EveryWordOfTheCompilersListIsReserved) {
+  const std::string list = kt::ReadFile(std::string(KESTRELGEN_TESTS_DIR) + "/freebasic/keywords.txt");
+  ASSERT_FALSE(list.empty());
+  size_t words = 0;
+  for (size_t p = 0, e; p < list.size(); p = e + 1) {
+    e = list.find('\n', p);
+    if (e == std::string::npos) e = list.size();
+    std::string word = list.substr(p, e - p);
+    if (word.empty()) continue;
+    ++words;
+    EXPECT_TRUE(FBKEYWORD(word)) << word;
+    for (char &c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(FBKEYWORD(word)) << word;
+  }
+  EXPECT_GT(words, 300u);
 }
 
 } // namespace

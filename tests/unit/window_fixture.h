@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Kestrelgen.h"
+#include "kelto/Kestrelgen_kelto_Gtk.h"
 
 namespace kw {
 

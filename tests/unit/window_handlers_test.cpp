@@ -171,10 +171,13 @@ TEST_F(Handlers, HelpShowsTheReadmeAndTheCommandLineHelp) {
   EXPECT_EQ(ViewText(), "Help function\n\nFolder " + progdir_.path() +
                             "\nKestrelgen_ReadMe.txt:\n\nFirst line\nsecond line\n\nlast line without end\n"
                             "Command-line-help\n\n" + help);
-  // The window's help text ends with one empty line after its last line.
+  // The window's help text has one empty line after the last line of the
+  // first part, the terminal's two; the added lines follow.
   const std::string end = "\nTo use aditional functions => start with GUI.\n\n";
-  ASSERT_GT(help.size(), end.size());
-  EXPECT_EQ(help.substr(help.size() - end.size()), end);
+  const size_t at = help.find(end);
+  ASSERT_NE(at, std::string::npos) << help;
+  EXPECT_EQ(help.substr(at + end.size(), 3), "-d ") << help;
+  EXPECT_EQ(HELPTEXT(false), help.substr(0, at + end.size()) + "\n" + help.substr(at + end.size()));
 
   // Without the readme: reported in red, the command-line help all the same.
   kt::TempDir empty;

@@ -4,7 +4,12 @@
 // ElementTree applying the same rules (format by the root element; objects
 // are <object>/<widget> elements with a class, a <template> an object of its
 // parent class; first <requires lib="gtk+">; handlers once each, none for
-// "gtk_" functions) and spot-checked with xmllint --xpath counts.
+// "gtk_" functions; refused: handler names that are no FreeBASIC identifier or
+// are keywords) and spot-checked with xmllint --xpath counts. Since then
+// ids that repeat an earlier one (ignoring case) are no longer counted: the
+// generated program declares each name once (desmume: 6, mialmpick: 2), and
+// an id that is a FreeBASIC keyword names its variable with an underscore
+// (window_).
 #include <gtest/gtest.h>
 
 #include "xml_support.h"
@@ -18,26 +23,27 @@ struct CorpusCase {
   const char *main;     // MAINWINDOW
   int widgets;          // nam. Widgets
   int callbacks;        // Callbacks
+  int refused;          // callback names fbc cannot take (on-preferences-closed)
   const char *firstWidget, *lastWidget, *firstHandler, *lastHandler;
 };
 
 // clang-format off
 const CorpusCase CORPUS[] = {
-    {"desmume__DeSmuMe.glade", 'L', "", "wMainW", 163, 42, "wgVBox", "okbutton1", "on_wMainW_key_press_event", "on_button_joy_key_clicked"},
-    {"desmume__DeSmuMe_Dtools.glade", 'L', "", "", 36, 30, "wtools_1_IOregs", "closebutton3", "on_wtools_1_IOregs_show", "on_wtools_4_palette_changed"},
-    {"firewall-config__firewall-config.glade", 'B', "3.6", "mainWindow", 622, 152, "aboutdialog_vbox1", "zoneBaseDialogTargetLabel1", "on_automaticHelpersDialogValueCombobox_changed", "onZoneBaseDialogTargetCheckToggled"},
-    {"gjs__gtk3-template.ui", 'B', "", "", 1, 1, "", "", "_onButtonClicked", "_onButtonClicked"},
-    {"gnome-system-tools__users.ui", 'B', "2.16", "users_dialog", 138, 12, "users_admin", "user_new_notice_sizegroup", "on_user_new", "on_user_new_login_changed"},
-    {"gtg__prefs.ui", 'B', "3.22", "Preferences", 30, 4, "main_window_box", "ui_combobox", "on-preferences-closed", "submit-new-mapping"},
-    {"gtg__task_editor.ui", 'B', "3.22", "TaskEditor", 84, 26, "editor_menu_popover", "renderer_text", "toggle_recurring_status", "on_tag_toggled"},
-    {"gtk-3-examples__builder.ui", 'B', "", "window", 2, 0, "quit", "quit", "", ""},
-    {"lxterminal__lxterminal-preferences.ui", 'B', "2.18", "", 110, 0, "geometry_columns_adjustment", "label_shortcuts", "", ""},
-    {"mialmpick__mia-lmpick.glade", 'L', "", "mainwindow", 43, 36, "file1", "landmark_table", "on_mainwindow_destroy_event", "on_landmark_table_selection_changed"},
-    {"orca__orca-setup.ui", 'B', "3.16", "", 269, 49, "brailleFlashTimeAdjustment", "textAttributesTabLabel", "windowDestroyed", "brailleIndicatorChanged"},
-    {"pycode-browser__gui.glade", 'L', "", "frm_treeview", 10, 6, "btnExecute", "Terminal", "on_frm_treeview_delete_event", "on_treeview_cursor_changed"},
-    {"pycode-browser__gui.ui", 'B', "", "frm_treeview", 14, 6, "menuitem1", "Terminal", "execute_clicked", "on_treeview_cursor_changed"},
-    {"synaptic__window_main.ui", 'B', "", "window_main", 152, 49, "vbox1", "progressbar_main", "on_open_activate", "on_radiobutton_origin_toggled"},
-    {"synaptic__window_setopt.ui", 'B', "3.0", "", 9, 2, "window_setopt", "entry_value", "on_button_close_clicked", "on_button_apply_clicked"},
+    {"desmume__DeSmuMe.glade", 'L', "", "wMainW", 157, 42, 0, "wgVBox", "okbutton1", "on_wMainW_key_press_event", "on_button_joy_key_clicked"},
+    {"desmume__DeSmuMe_Dtools.glade", 'L', "", "", 36, 30, 0, "wtools_1_IOregs", "closebutton3", "on_wtools_1_IOregs_show", "on_wtools_4_palette_changed"},
+    {"firewall-config__firewall-config.glade", 'B', "3.6", "mainWindow", 622, 152, 0, "aboutdialog_vbox1", "zoneBaseDialogTargetLabel1", "on_automaticHelpersDialogValueCombobox_changed", "onZoneBaseDialogTargetCheckToggled"},
+    {"gjs__gtk3-template.ui", 'B', "", "", 1, 1, 0, "", "", "_onButtonClicked", "_onButtonClicked"},
+    {"gnome-system-tools__users.ui", 'B', "2.16", "users_dialog", 138, 12, 0, "users_admin", "user_new_notice_sizegroup", "on_user_new", "on_user_new_login_changed"},
+    {"gtg__prefs.ui", 'B', "3.22", "Preferences", 30, 4, 4, "main_window_box", "ui_combobox", "on-preferences-closed", "submit-new-mapping"},
+    {"gtg__task_editor.ui", 'B', "3.22", "TaskEditor", 84, 26, 0, "editor_menu_popover", "renderer_text", "toggle_recurring_status", "on_tag_toggled"},
+    {"gtk-3-examples__builder.ui", 'B', "", "window_", 2, 0, 0, "quit", "quit", "", ""},
+    {"lxterminal__lxterminal-preferences.ui", 'B', "2.18", "", 110, 0, 0, "geometry_columns_adjustment", "label_shortcuts", "", ""},
+    {"mialmpick__mia-lmpick.glade", 'L', "", "mainwindow", 41, 36, 0, "file1", "landmark_table", "on_mainwindow_destroy_event", "on_landmark_table_selection_changed"},
+    {"orca__orca-setup.ui", 'B', "3.16", "", 269, 49, 0, "brailleFlashTimeAdjustment", "textAttributesTabLabel", "windowDestroyed", "brailleIndicatorChanged"},
+    {"pycode-browser__gui.glade", 'L', "", "frm_treeview", 10, 6, 0, "btnExecute", "Terminal", "on_frm_treeview_delete_event", "on_treeview_cursor_changed"},
+    {"pycode-browser__gui.ui", 'B', "", "frm_treeview", 14, 6, 0, "menuitem1", "Terminal", "execute_clicked", "on_treeview_cursor_changed"},
+    {"synaptic__window_main.ui", 'B', "", "window_main", 152, 49, 0, "vbox1", "progressbar_main", "on_open_activate", "on_radiobutton_origin_toggled"},
+    {"synaptic__window_setopt.ui", 'B', "3.0", "", 9, 2, 0, "window_setopt", "entry_value", "on_button_close_clicked", "on_button_apply_clicked"},
 };
 // clang-format on
 
@@ -80,8 +86,9 @@ TEST(XmlCorpus, EveryFileLoadsWithTheCountsOfAnXmlReading) {
       EXPECT_EQ(Row(out, " GTK version: "), version);
       EXPECT_EQ(Row(out, "nam. Widgets: "), std::to_string(c.widgets));
       EXPECT_EQ(Row(out, "Callbacks   : "), std::to_string(c.callbacks));
-      EXPECT_EQ(Row(out, "         new: "),
-                c.callbacks ? std::to_string(c.callbacks) + " (to be written)" : "0");
+      const int fresh = c.callbacks - c.refused;
+      EXPECT_EQ(Row(out, "         new: "), fresh ? std::to_string(fresh) + " (to be written)" : "0");
+      EXPECT_EQ(m.REFUSEDHANDLERS.size(), static_cast<size_t>(c.refused));
       EXPECT_EQ(m.GTKVERSION, version);
       const bool gtk3 = *c.required && XMLDATA::GTKVERS(c.required) >= XMLDATA::GTKVERS("3.0");
       EXPECT_EQ(s.ui.SIG, gtk3 ? s.ui.SIG3.get() : s.ui.SIG2.get());

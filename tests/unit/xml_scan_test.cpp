@@ -5,6 +5,8 @@
 // missing files.
 #include <gtest/gtest.h>
 
+#include <unordered_set>
+
 #include "xml_support.h"
 
 using xt::BLUE;
@@ -63,7 +65,8 @@ TEST(XmlScan, WorkedExample) {
   EXPECT_EQ(out, "\nLoad / analyse\n\nFolder " + s.dir.path() +
                      "\nKestrelgen.ini >> Red!\ndemo.bas >> Cannot open file!\n" +
                      Report("2.16", 2, 2, s.dir.path(),
-                            "    existing: 0\n         new: 2 (to be written)\n  deprecated: 0\n"
+                            "    existing: 0\n     changed: 0\n         new: 2 (to be written)\n"
+                            "  deprecated: 0\n"
                             "to be writen: demo_kelto.bas\nto be writen: demo.bas\nDone!\n"));
 }
 
@@ -73,12 +76,16 @@ TEST(XmlScan, ReportColoursAndExistingCallbacks) {
                              "  <signal name=\"a\" handler=\"on_a\"/><signal name=\"b\" handler=\"on_b\"/>\n"
                              "  <signal name=\"c\" handler=\"on_c\"/><signal name=\"d\" handler=\"on_a\"/>\n"
                              "</object>\n"));
-  s.Write("on_b.bas", "' mine\n");
+  // Its head is the one that would be written (the standard list, as the
+  // catalogues are empty), so it counts as existing and not as changed.
+  s.Write("on_b.bas", "' mine\nSUB on_b CDECL ALIAS \"on_b\" (BYVAL widget AS GtkWidget PTR, "
+                      "BYVAL user_data AS gpointer) EXPORT\nEND SUB\n");
   s.Write("demo.bas", "' main\n");
   const std::string out = s.LoadFile("demo.ui");
   EXPECT_EQ(xt::Keys(*s.P().HANDLERS), "on_a,on_b,on_c"); // on_a once, its first signal
   const std::string tail = PLAIN + "Callbacks   : 3\n" + PLAIN + "Folder " + BLUE + s.dir.path() + "/\n" +
                            PLAIN + "    existing: " + BLUE + "1" + PLAIN + " (staying unchanged)\n" +
+                           PLAIN + "     changed: " + PLAIN + "0\n" +
                            PLAIN + "         new: " + RED + "2" + PLAIN + " (to be written)\n" +
                            PLAIN + "  deprecated: " + PLAIN + "0\n" + PLAIN + "to be writen: " + RED +
                            "demo_kelto.bas\n" + PLAIN + "    existing: " + BLUE + "demo.bas\n" + PLAIN +
@@ -96,7 +103,7 @@ TEST(XmlScan, ObjectRules) {
       " <child><object class=\"GtkButton\" id=\"okButton\"/></child>\n"
       " <child internal-child=\"vbox\"><object class=\"GtkVBox\" id=\"dialog-vbox1\"/></child>\n"
       " <child><object id=\"quitBtn\"\n    class=\"GtkButton\"/></child>\n" // id first, two lines
-      " <child><object class=\"GtkButton\" id=\"okButton\"/></child>\n"   // repeats stay
+      " <child><object class=\"GtkButton\" id=\"okButton\"/></child>\n"   // a repeat: refused
       " <child><object id=\"noclass\"/></child>\n"                          // no class: no object
       " <child><object class=\"\" id=\"emptyclass\"/></child>\n"
       "</object>\n"
@@ -105,9 +112,59 @@ TEST(XmlScan, ObjectRules) {
   s.LoadFile("demo.ui");
   EXPECT_EQ(s.P().MAINWINDOW, "main_win");
   EXPECT_EQ(s.P().MAINWINDOWID, "main-win");
-  EXPECT_EQ(xt::Ids(s.P().WIDGETS), "okButton,dialog_vbox1,quitBtn,okButton,prefs_win");
-  EXPECT_EQ(xt::Ids(s.P().WIDGETIDS), "okButton,dialog-vbox1,quitBtn,okButton,prefs-win");
-  EXPECT_EQ(IDCOUNT(s.P().WIDGETS), 5);
+  EXPECT_EQ(xt::Ids(s.P().WIDGETS), "okButton,dialog_vbox1,quitBtn,prefs_win");
+  EXPECT_EQ(xt::Ids(s.P().WIDGETIDS), "okButton,dialog-vbox1,quitBtn,prefs-win");
+  EXPECT_EQ(IDCOUNT(s.P().WIDGETS), 4);
+  EXPECT_EQ(s.P().REFUSEDIDS, std::vector<std::string>{"okButton"});
+}
+
+// Ids become FreeBASIC names; ids that cannot be one are neither declared nor
+// looked up, and are listed in red. Callback names that fbc cannot take get
+// no callback (see the generation run), and are listed too.
+TEST(XmlScan, NamesTheGeneratedProgramCanUse) {
+  xt::LoadSession s;
+  s.Write("demo.ui", Builder(
+      "<object class=\"GtkWindow\" id=\"win&quot;)&#10;SHELL(&quot;rm -rf ~&quot;)'\">\n"
+      " <signal name=\"destroy\" handler=\"print\"/>\n"
+      " <child><object class=\"GtkButton\" id=\"error dialog\">\n"
+      "  <signal name=\"clicked\" handler=\"OnQuit\"/>\n"
+      "  <signal name=\"pressed\" handler=\"onquit\"/>\n"
+      "  <signal name=\"released\" handler=\"on-click\"/>\n"
+      "  <signal name=\"enter\" handler=\"a&quot;b\"/>\n"
+      " </object></child>\n"
+      " <child><object class=\"GtkEntry\" id=\"2nd.entry:x\"/></child>\n"
+      " <child><object class=\"GtkLabel\" id=\"close\"/></child>\n"
+      " <child><object class=\"GtkLabel\" id=\"Close_\"/></child>\n"   // close_ is taken
+      " <child><object class=\"GtkLabel\" id=\"tab&#9;bed\"/></child>\n"
+      " <child><object class=\"GtkLabel\" id=\"gr\xC3\xBC\xC3\x9F\"/></child>\n"
+      " <child><object class=\"GtkLabel\" id=\"XML\"/></child>\n"     // the loader's name
+      " <child><object class=\"GtkLabel\" id=\"onQuit\"/></child>\n"  // a callback's name
+      " <child><object class=\"GtkLabel\" id=\"--\"/></child>\n"
+      " <child><object class=\"GtkLabel\" id=\"label1\"/></child>\n"  // the designer's:
+      " <child><object class=\"GtkLabel\" id=\"LABEL1\"/></child>\n"  // no names, no clash
+      "</object>\n"));
+  const std::string out = s.LoadFile("demo.ui");
+  EXPECT_EQ(s.P().MAINWINDOW, ""); // its id is refused: no main window is shown
+  EXPECT_EQ(xt::Ids(s.P().WIDGETS), "error_dialog,_2nd_entry_x,close_");
+  EXPECT_EQ(xt::Ids(s.P().WIDGETIDS), "error dialog,2nd.entry:x,close");
+  EXPECT_EQ(s.P().REFUSEDIDS,
+            (std::vector<std::string>{"win\")\nSHELL(\"rm -rf ~\")'", "Close_", "tab\tbed",
+                                      "gr\xC3\xBC\xC3\x9F", "XML", "onQuit", "--"}));
+  EXPECT_EQ(s.P().REFUSEDHANDLERS,
+            (std::unordered_set<std::string>{"print", "onquit", "on-click", "a\"b"}));
+  EXPECT_NE(out.find("nam. Widgets: 3\nCallbacks   : 5\n\n"
+                     "This handler names cannot be used in fbc / gas:\n"
+                     "  on-click\n  a\"b\n  print\n  onquit\n\n"
+                     "This ids cannot be declared in FreeBASIC code:\n"
+                     "  win\")\\x0ASHELL(\"rm -rf ~\")'\n  Close_\n  tab\\x09bed\n"
+                     "  gr\xC3\xBC\xC3\x9F\n  XML\n  onQuit\n  --\n"
+                     "Rename properly before further operation!\n\n"),
+            std::string::npos)
+      << out;
+  // Of the five callbacks only OnQuit will be written.
+  EXPECT_NE(out.find("    existing: 0\n     changed: 0\n         new: 1 (to be written)\n"),
+            std::string::npos)
+      << out;
 }
 
 TEST(XmlScan, SignalRules) {
@@ -280,7 +337,7 @@ TEST(XmlScan, EmptyInterfaceGivesZeroCounts) {
   s.Write("demo.ui", "<interface/>");
   const std::string out = s.LoadFile("demo.ui");
   EXPECT_NE(out.find(Report("", 0, 0, s.dir.path(),
-                            "    existing: 0\n         new: 0\n  deprecated: 0\n")),
+                            "    existing: 0\n     changed: 0\n         new: 0\n  deprecated: 0\n")),
             std::string::npos)
       << out;
   EXPECT_TRUE(s.P().FLAGS & XML_VALID);
@@ -298,8 +355,16 @@ TEST(XmlScan, KeltoFolderHoldsTheCallbacksAndTheDeclarations) {
   s.Write("kelto/demo_kelto.bas", "' old\n");
   s.Write("makefile", "all:\n");
   const std::string out = s.LoadFile("demo.ui");
+  // The callback file in the kelto folder holds no procedure: it is listed
+  // as changed; the one beside the project is not looked at.
   EXPECT_NE(out.find("Folder " + s.dir.path() + "/kelto/\n    existing: 1 (staying unchanged)\n"
-                     "         new: 1 (to be written)\n  deprecated: 0\n"
+                     "     changed: 1 (head differs from the signal's)\n"
+                     "         new: 1 (to be written)\n  deprecated: 0\n\n"
+                     "Callback files whose head differs from their signal's (the files stay "
+                     "unchanged):\n  on_a.bas: w GtkWindow::a\n"
+                     "    old: (no SUB or FUNCTION of this name)\n"
+                     "    new: SUB on_a CDECL ALIAS \"on_a\" (BYVAL widget AS GtkWidget PTR, "
+                     "BYVAL user_data AS gpointer) EXPORT\n\n"
                      "to be writen: demo_kelto.bas\nto be writen: demo_gui.bas\n"
                      "Folder " + s.dir.path() + "\nto be writen: demo.bas\n"
                      "    existing: makefile\nDone!\n"),

@@ -1,17 +1,24 @@
 #!/usr/bin/python3
 """Builds Kestrelgen's signal definition files and class files from the GTK
-reference manuals (HTML, Debian packages libgtk2.0-doc and libgtk-3-doc).
+reference manuals (HTML, Debian packages libgtk2.0-doc and libgtk-3-doc) and
+the types that the GTK libraries register.
 
 For each major version it reads GTK's and GDK's manual and writes
   Signals<N>.def: every documented signal as a heading, the return type and
-                  the prototype, in the layout that SIGDATA reads;
-  Classes<N>.def: one line per class or interface of the manuals' "Object
-                  Hierarchy" trees: the name, its parent and the interfaces it
-                  implements (for an interface: its prerequisites).
-The output depends on nothing but the manuals: running it twice gives the
-same bytes.
+                  the prototype, in the layout that SIGDATA reads; the types
+                  are named as GLib, GTK and cairo name them (int becomes
+                  gint, CairoContext becomes cairo_t), since the manuals'
+                  C base types do not exist in FreeBASIC;
+  Classes<N>.def: one line per class or interface: the name, its parent and
+                  the interfaces it implements (for an interface: its
+                  prerequisites), from the manuals' "Object Hierarchy" trees
+                  and, for the classes and interfaces that the manuals do not
+                  show, from the type lines ("T name parent interfaces") of
+                  tests/signals_probe.c built against that GTK version.
+The output depends on nothing but the manuals and the probes' type lines:
+running it twice gives the same bytes.
 
-usage: make-signals.py [--docs DIR] OUTDIR
+usage: make-signals.py [--docs DIR] --types2 FILE --types3 FILE OUTDIR
 """
 import glob
 import html
@@ -42,6 +49,15 @@ FROM_CLASS_STRUCT = {
     'gtk3': [('gtk3-GtkNativeDialog.html', 'GtkNativeDialog', 'response')],
 }
 IDENT = re.compile(r'^[A-Za-z_][A-Za-z0-9_]*$')
+# The manuals' C base types and GLib's names for them; FreeBASIC's GTK binding
+# knows only the latter (and a C long is not a FreeBASIC LONG).
+BASE_TYPES = {
+    'char': 'gchar', 'unsigned char': 'guchar',
+    'short': 'gshort', 'unsigned short': 'gushort',
+    'int': 'gint', 'unsigned int': 'guint', 'unsigned': 'guint',
+    'long': 'glong', 'unsigned long': 'gulong',
+    'float': 'gfloat', 'double': 'gdouble',
+}
 
 
 def text(fragment):
@@ -55,6 +71,31 @@ def fail(msg):
     sys.exit(1)
 
 
+def cairo_name(name):
+    """cairo's C name for the name of one of its GTypes (CairoContext is
+    cairo_t, CairoFontOptions is cairo_font_options_t); other names as they
+    are."""
+    if name == 'CairoContext':
+        return 'cairo_t'
+    m = re.match(r'^Cairo([A-Z]\w*)$', name)
+    if not m:
+        return name
+    return 'cairo_' + re.sub(r'(?<!^)([A-Z])', r'_\1', m.group(1)).lower() + '_t'
+
+
+def c_type(words, where, is_return=False):
+    """A type of the manual (its words, stars left out) as GLib names it:
+    "const char" gives "const gchar", "CairoContext" gives "cairo_t". A
+    return type loses its const: the program's reader joins the words of a
+    return type into one."""
+    const = words[:1] == ['const']
+    base = ' '.join(words[1:] if const else words)
+    base = cairo_name(BASE_TYPES.get(base, base))
+    if not IDENT.match(base.replace('-', '_')):
+        fail('%s: odd type %r' % (where, ' '.join(words)))
+    return ('const ' if const and not is_return else '') + base
+
+
 def parse_prototype(proto, where):
     """(return type, [(type words, stars, name)]) of a signal prototype."""
     t = ' '.join(text(proto).split()).rstrip(';').strip()
@@ -64,7 +105,8 @@ def parse_prototype(proto, where):
     rest = rest.strip()
     if not (rest.startswith('(') and rest.endswith(')')):
         fail('%s: parameter list not in parentheses: %r' % (where, rest))
-    ret = ' '.join(ret.replace('*', ' * ').split())
+    ret = ret.replace('*', ' * ').split()
+    ret = c_type([w for w in ret if w != '*'], where, True) + ' *' * ret.count('*')
     params = []
     for p in rest[1:-1].split(','):
         words = p.replace('*', ' * ').split()
@@ -72,9 +114,9 @@ def parse_prototype(proto, where):
         words = [w for w in words if w != '*']
         # Names keep the manual's spelling; "-" in a name (embedder-x) is read
         # as "_" by Kestrelgen.
-        if len(words) < 2 or not all(IDENT.match(w.replace('-', '_')) for w in words):
+        if len(words) < 2 or not IDENT.match(words[-1].replace('-', '_')):
             fail('%s: odd parameter %r' % (where, p))
-        params.append((' '.join(words[:-1]), stars, words[-1]))
+        params.append((c_type(words[:-1], where), stars, words[-1]))
     if params[-1][0] != 'gpointer':
         fail('%s: last parameter is not gpointer user data' % where)
     return ret, params
@@ -161,11 +203,42 @@ def read_classes(folder, classes):
                         entry[1].append(n)
 
 
+def read_types(path, classes):
+    """Adds the classes and interfaces of the probe's type lines that the
+    manuals do not show; returns how many. Their interfaces are sorted, so
+    that the order in which the library registered them does not matter."""
+    added = seen = 0
+    try:
+        with open(path, encoding='utf-8') as f:
+            lines = f.read().split('\n')
+    except OSError as e:
+        fail('%s: %s' % (path, e.strerror))
+    for line in lines:
+        words = line.split()
+        if not words or words[0] != 'T':
+            continue
+        seen += 1
+        if len(words) != 4 or not all(IDENT.match(w) for w in words[1:3]):
+            fail('%s: odd type line %r' % (path, line))
+        name, parent, ifaces = words[1], words[2], words[3]
+        ifaces = [] if ifaces == '-' else ifaces.split(',')
+        if not all(IDENT.match(i) for i in ifaces):
+            fail('%s: odd type line %r' % (path, line))
+        if name not in classes:
+            classes[name] = [parent, sorted(ifaces)]
+            added += 1
+    if seen == 0:
+        fail('%s: no type lines' % path)
+    return added
+
+
 def signals_file(version, titles, signals):
     lines = ['Signal definitions of GTK %d, taken from the %s.' % (version, ' and the '.join(titles)),
              'Written by tools/signals/make-signals.sh; edit the converter, not this file.',
              'Each definition: its heading, the return type and the prototype; the first',
              'parameter is the class that emits the signal, the last is the user data.',
+             'Types are named as GLib, GTK and cairo name them (gint for the manuals\' int,',
+             'cairo_t for CairoContext).',
              '']
     for name, ret, params, flags, page in signals:
         lines.append('The "%s" signal' % name)
@@ -183,7 +256,9 @@ def signals_file(version, titles, signals):
 def classes_file(version, titles, classes):
     lines = ['# Classes and interfaces of GTK %d with their parents and interfaces,' % version,
              '# taken from the "Object Hierarchy" and "Implemented Interfaces" sections',
-             '# of the %s.' % ' and the '.join(titles),
+             '# of the %s;' % ' and the '.join(titles),
+             '# the classes that the manuals do not show, from the types that the GTK %d' % version,
+             '# libraries register.',
              '# Written by tools/signals/make-signals.sh; edit the converter, not this file.',
              '# Each line: name, parent ("-" for none), implemented interfaces (for an',
              '# interface: the types it requires).']
@@ -195,10 +270,15 @@ def classes_file(version, titles, classes):
 
 def main(argv):
     docs = '/usr/share/gtk-doc/html'
-    if len(argv) >= 2 and argv[0] == '--docs':
-        docs, argv = argv[1], argv[2:]
-    if len(argv) != 1:
-        fail('usage: make-signals.py [--docs DIR] OUTDIR')
+    types = {}
+    while len(argv) >= 2 and argv[0] in ('--docs', '--types2', '--types3'):
+        if argv[0] == '--docs':
+            docs = argv[1]
+        else:
+            types[int(argv[0][-1])] = argv[1]
+        argv = argv[2:]
+    if len(argv) != 1 or sorted(types) != sorted(MANUALS):
+        fail('usage: make-signals.py [--docs DIR] --types2 FILE --types3 FILE OUTDIR')
     outdir = argv[0]
     for version, manuals in sorted(MANUALS.items()):
         signals, classes, titles = [], {}, []
@@ -211,11 +291,14 @@ def main(argv):
                 titles.append(re.search(r'<book [^>]*title="([^"]*)"', f.read()).group(1))
             read_classes(folder, classes)
             signals += read_signals(folder, classes)
+        shown = len(classes)
+        added = read_types(types[version], classes)
         for name, data in (('Signals%d.def' % version, signals_file(version, titles, signals)),
                            ('Classes%d.def' % version, classes_file(version, titles, classes))):
             with open(os.path.join(outdir, name), 'w', encoding='utf-8', newline='\n') as f:
                 f.write(data)
-        print('GTK %d: %d signals, %d classes' % (version, len(signals), len(classes)))
+        print('GTK %d: %d signals, %d classes (%d from the manuals, %d from the type system)'
+              % (version, len(signals), len(classes), shown, added))
 
 
 if __name__ == '__main__':

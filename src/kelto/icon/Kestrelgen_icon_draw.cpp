@@ -1,11 +1,17 @@
 // Kestrelgen_icon_draw.cpp: draws Kestrelgen's program icon, a hovering
 // kestrel above three lines of code on a rounded teal tile, 48x48 pixels RGBA,
 // and writes it as a C++ source holding the GdkPixdata stream that the
-// program reads with gdk_pixbuf_new_from_inline. Run by the build:
+// program reads with gdk_pixbuf_new_from_inline. For the desktop's icon theme
+// it also writes the same picture as a PNG file of any size. Run by the build:
 //   Kestrelgen_icon_draw OUTPUT.cpp
+//   Kestrelgen_icon_draw --png SIZE OUTPUT.png
+#include <zlib.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -94,27 +100,17 @@ void BE32(std::vector<uint8_t> &out, uint32_t v) {
   for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(v >> s));
 }
 
-} // namespace
-
-int main(int argc, char **argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT.cpp\n", argv[0]);
-    return 2;
-  }
-  const uint32_t rowstride = SIZE * 4, pixels = rowstride * SIZE;
+// The picture at size x size pixels, non-premultiplied RGBA rows; the
+// drawing's 48 units are spread over the size.
+std::vector<uint8_t> PIXELS(int size) {
   std::vector<uint8_t> data;
-  BE32(data, 0x47646b50);          // "GdkP"
-  BE32(data, 24 + pixels);         // total length
-  BE32(data, 0x01010002);          // raw, 8 bits per sample, RGBA
-  BE32(data, rowstride);
-  BE32(data, SIZE);
-  BE32(data, SIZE);
-  for (int py = 0; py < SIZE; ++py) {
-    for (int px = 0; px < SIZE; ++px) {
+  const double unit = double(SIZE) / size;
+  for (int py = 0; py < size; ++py) {
+    for (int px = 0; px < size; ++px) {
       double r = 0, g = 0, b = 0, a = 0;
       for (int sy = 0; sy < SUB; ++sy)
         for (int sx = 0; sx < SUB; ++sx) {
-          RGBA c = SAMPLE(px + (sx + 0.5) / SUB, py + (sy + 0.5) / SUB);
+          RGBA c = SAMPLE((px + (sx + 0.5) / SUB) * unit, (py + (sy + 0.5) / SUB) * unit);
           r += c.r * c.a;
           g += c.g * c.a;
           b += c.b * c.a;
@@ -130,6 +126,77 @@ int main(int argc, char **argv) {
       data.push_back(byte(a / n));
     }
   }
+  return data;
+}
+
+void CHUNK(std::vector<uint8_t> &png, const char *type, const std::vector<uint8_t> &body) {
+  BE32(png, static_cast<uint32_t>(body.size()));
+  const size_t start = png.size();
+  png.insert(png.end(), type, type + 4);
+  png.insert(png.end(), body.begin(), body.end());
+  BE32(png, static_cast<uint32_t>(
+                crc32(0, png.data() + start, static_cast<uInt>(png.size() - start))));
+}
+
+// A PNG file of the picture: 8-bit RGBA, no interlace, each row unfiltered.
+bool WRITEPNG(const char *name, int size) {
+  const std::vector<uint8_t> pixels = PIXELS(size);
+  std::vector<uint8_t> raw;
+  const size_t rowbytes = static_cast<size_t>(size) * 4;
+  for (int y = 0; y < size; ++y) {
+    raw.push_back(0); // filter type none
+    raw.insert(raw.end(), pixels.begin() + y * rowbytes, pixels.begin() + (y + 1) * rowbytes);
+  }
+  uLongf packedlen = compressBound(raw.size());
+  std::vector<uint8_t> packed(packedlen);
+  if (compress2(packed.data(), &packedlen, raw.data(), raw.size(), 9) != Z_OK) return false;
+  packed.resize(packedlen);
+
+  std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::vector<uint8_t> header;
+  BE32(header, static_cast<uint32_t>(size));
+  BE32(header, static_cast<uint32_t>(size));
+  // 8 bits per sample, RGBA, deflate, the standard filter method, no interlace.
+  header.insert(header.end(), {8, 6, 0, 0, 0});
+  CHUNK(png, "IHDR", header);
+  CHUNK(png, "IDAT", packed);
+  CHUNK(png, "IEND", {});
+
+  FILE *f = std::fopen(name, "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+  return (std::fclose(f) == 0) && ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--png") == 0) {
+    const int size = std::atoi(argv[2]);
+    if (size < 1 || size > 1024) {
+      std::fprintf(stderr, "%s: size %s out of range (1 to 1024)\n", argv[0], argv[2]);
+      return 2;
+    }
+    if (!WRITEPNG(argv[3], size)) {
+      std::perror(argv[3]);
+      return 1;
+    }
+    return 0;
+  }
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s OUTPUT.cpp\n       %s --png SIZE OUTPUT.png\n", argv[0], argv[0]);
+    return 2;
+  }
+  const uint32_t rowstride = SIZE * 4, pixels = rowstride * SIZE;
+  std::vector<uint8_t> data;
+  BE32(data, 0x47646b50);          // "GdkP"
+  BE32(data, 24 + pixels);         // total length
+  BE32(data, 0x01010002);          // raw, 8 bits per sample, RGBA
+  BE32(data, rowstride);
+  BE32(data, SIZE);
+  BE32(data, SIZE);
+  const std::vector<uint8_t> picture = PIXELS(SIZE);
+  data.insert(data.end(), picture.begin(), picture.end());
 
   FILE *f = std::fopen(argv[1], "w");
   if (!f) {

@@ -46,9 +46,9 @@ CONST PROJ_LICE = "GNU General Public License v3.0 or later" '                 >
 '< Mehr Informationen finden Sie unter:                   https://www.fsf.org/ >
 ' -----------------------------------------------------------------------------
 '<  GTK+kelto:                     general init / Allgemeine Initialisierungen >
-    #INCLUDE "gtk/GTK-2.22.0_QRX.bi" '           GTK+library / GTK+ Bibliothek >
+    #INCLUDE "gtk/gtk.bi" '                      GTK+library / GTK+ Bibliothek >
     gtk_init(@__FB_ARGC__, @__FB_ARGV__) '             start GKT / GTK starten >
-    #INCLUDE "QRX/libintl.bi" '                           load lib / Lib laden >
+    #INCLUDE "libintl.bi" '                               load lib / Lib laden >
     bindtextdomain(PROJ_NAME, EXEPATH & "/locale") '               path / Pfad >
     bind_textdomain_codeset(PROJ_NAME, "UTF-8") '   set encoding / Zeichensatz >
     textdomain(PROJ_NAME) '                               Filename / Dateiname >
@@ -75,7 +75,7 @@ CONST PROJ_LICE = "GNU General Public License v3.0 or later" '                 >
 ' ^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^
 '<  GTK+kelto:           run GTK main, then end / GTK Hauptschleife, dann Ende >
     gtk_builder_connect_signals(XML, 0) '                     Signale anbinden >
-    gtk_widget_show_all(GTK_WIDGET(win_main)) '        Hauptfenster darstellen >
+    gtk_widget_show(GTK_WIDGET(win_main)) '            Hauptfenster darstellen >
     gtk_main() '                                     main loop / Hauptschleife >
     g_object_unref(XML) '                       dereference / Referenz abbauen >
 '<  GTK+kelto:                                           end block / Blockende >

@@ -13,7 +13,7 @@
 ' vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv
 
 SCOPE
-  VAR er = gtk_check_version(2, 16, 0)
+  VAR er = gtk_check_version_(2, 16, 0)
   IF er THEN
     ?"Fehler/Error (GTK-Version):"
     ?*er
@@ -29,7 +29,7 @@ XML = gtk_builder_new()
 
 SCOPE
   DIM AS GError PTR meld
-  IF 0 = gtk_builder_add_from_file(XML, "demo.ui", @meld) THEN
+  IF 0 = gtk_builder_add_from_file(XML, EXEPATH & "/demo.ui", @meld) THEN
     WITH *meld
       ?"Fehler/Error (GTK-Builder):"
       ?*.message

@@ -17,7 +17,7 @@ XML = gtk_builder_new()
 
 SCOPE
   DIM AS GError PTR meld
-  IF 0 = gtk_builder_add_from_file(XML, "demo.glade", @meld) THEN
+  IF 0 = gtk_builder_add_from_file(XML, EXEPATH & "/demo.glade", @meld) THEN
     WITH *meld
       ?"Fehler/Error (GTK-Builder):"
       ?*.message

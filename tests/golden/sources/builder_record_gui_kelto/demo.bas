@@ -30,7 +30,7 @@ CONST PROJ_LICE = "" '                                                         >
 ' -----------------------------------------------------------------------------
 '<  GTK+kelto:                     general init / Allgemeine Initialisierungen >
     #DEFINE __QRX_GTK_OLD__ '      for old versions / alte GTK+ Version < 2.16 >
-    #INCLUDE "gtk/GTK-2.22.0_QRX.bi" '           GTK+library / GTK+ Bibliothek >
+    #INCLUDE "gtk/gtk.bi" '                      GTK+library / GTK+ Bibliothek >
     gtk_init(@__FB_ARGC__, @__FB_ARGV__) '             start GKT / GTK starten >
 '<  GTK+kelto:                                           end block / Blockende >
 ' vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv
@@ -55,7 +55,7 @@ CONST PROJ_LICE = "" '                                                         >
 ' ^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^
 '<  GTK+kelto:           run GTK main, then end / GTK Hauptschleife, dann Ende >
     gtk_builder_connect_signals(app.XML, 0) '                 Signale anbinden >
-    gtk_widget_show_all(GTK_WIDGET(app.win_main)) '    Hauptfenster darstellen >
+    gtk_widget_show(GTK_WIDGET(app.win_main)) '        Hauptfenster darstellen >
     gtk_main() '                                     main loop / Hauptschleife >
     g_object_unref(app.XML) '                   dereference / Referenz abbauen >
 '<  GTK+kelto:                                           end block / Blockende >

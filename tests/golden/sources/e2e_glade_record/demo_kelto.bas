@@ -12,7 +12,7 @@
 ' vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv
 
 SCOPE
-  VAR er = gtk_check_version(2, 12, 0)
+  VAR er = gtk_check_version_(2, 12, 0)
   IF er THEN
     ?"Fehler/Error (GTK-Version):"
     ?*er
@@ -44,7 +44,12 @@ TYPE guiData
 END TYPE
 DIM SHARED AS guiData gui
 
-gui.XML = glade_xml_new("demo.glade", 0, 0)
+gui.XML = glade_xml_new(EXEPATH & "/demo.glade", 0, 0)
+IF 0 = gui.XML THEN
+  ?"Fehler/Error (libglade):"
+  ?"GUI-XML not loaded / GUI-XML nicht geladen"
+  END 2
+END IF
 
 WITH gui
   .win_main = glade_xml_get_widget(.XML, "win_main")

@@ -10,18 +10,18 @@
 ' vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv
 
 GUIstr =_
-"<?xml version=""1.0"" standalone=""no""?> <!--*- mode: xml -*-->" & _
-"<!DOCTYPE glade-interface SYSTEM ""http://glade.gnome.org/glade-2.0.dtd"">" & _
+"<?xml version=""1.0"" standalone=""no""?> <!--*- mode: xml -*-->" & CHR(10) & _
+"<!DOCTYPE glade-interface SYSTEM ""http://glade.gnome.org/glade-2.0.dtd"">" & CHR(10) & _
 "" & CHR(10) & _
-"<glade-interface>" & _
-"<widget class=""GtkWindow"" id=""win_main"">" & _
-"<property name=""title"">Demo</property>" & _
-"<signal name=""destroy"" handler=""on_win_main_destroy""/>" & _
-"<child>" & _
-"<widget class=""GtkButton"" id=""btn-ok"">" & _
-"<property name=""label"">OK</property>" & _
-"<signal name=""clicked"" handler=""on_btn_ok_clicked""/>" & _
-"</widget>" & _
-"</child>" & _
-"</widget>" & _
-"</glade-interface>" & CHR(0)
+"<glade-interface>" & CHR(10) & _
+"<widget class=""GtkWindow"" id=""win_main"">" & CHR(10) & _
+"  <property name=""title"">Demo</property>" & CHR(10) & _
+"  <signal name=""destroy"" handler=""on_win_main_destroy""/>" & CHR(10) & _
+"  <child>" & CHR(10) & _
+"    <widget class=""GtkButton"" id=""btn-ok"">" & CHR(10) & _
+"      <property name=""label"">OK</property>" & CHR(10) & _
+"      <signal name=""clicked"" handler=""on_btn_ok_clicked""/>" & CHR(10) & _
+"    </widget>" & CHR(10) & _
+"  </child>" & CHR(10) & _
+"</widget>" & CHR(10) & _
+"</glade-interface>" & CHR(10) & CHR(0)

@@ -10,7 +10,7 @@
 ' vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv
 
 SCOPE
-  VAR er = gtk_check_version(2, 12, 0)
+  VAR er = gtk_check_version_(2, 12, 0)
   IF er THEN
     ?"Fehler/Error (GTK-Version):"
     ?*er
@@ -42,6 +42,11 @@ DIM SHARED AS GtkWidget PTR _
 
 #INCLUDE "demo_gui.bas"
 XML = glade_xml_new_from_buffer(SADD(GUISTR), LEN(GUISTR), 0, 0)
+IF 0 = XML THEN
+  ?"Fehler/Error (libglade):"
+  ?"GUI-XML not loaded / GUI-XML nicht geladen"
+  END 2
+END IF
 
 win_main = glade_xml_get_widget(XML, "win_main")
 btn_ok = glade_xml_get_widget(XML, "btn-ok")

@@ -10,34 +10,34 @@
 ' vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv
 
 GUIstr =_
-"<?xml version=""1.0"" encoding=""UTF-8""?>" & _
-"<interface>" & _
-"<requires lib=""gtk+"" version=""2.16""/>" & _
-"<object class=""GtkWindow"" id=""win_main"">" & _
-"<property name=""title"" translatable=""yes"">Demo</property>" & _
-"<signal name=""destroy"" handler=""on_win_main_destroy""/>" & _
-"<child>" & _
-"<object class=""GtkVBox"" id=""vbox1"">" & _
-"<child>" & _
-"<object class=""GtkButton"" id=""btn_ok"">" & _
-"<property name=""label"">OK</property>" & _
-"<signal name=""clicked"" handler=""on_btn_ok_clicked""/>" & _
-"</object>" & _
-"</child>" & _
-"<child>" & _
-"<object class=""GtkEntry"" id=""ent-name"">" & _
-"<property name=""tooltip-text"">xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx &quot;quoted&quot; yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy"& _
-"yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy</property>" & _
-"</object>" & _
-"</child>" & _
-"<child>" & _
-"<object class=""GtkLabel"" id=""lab_info"">" & _
-"<property name=""label"">first line" & CHR(10) & _
+"<?xml version=""1.0"" encoding=""UTF-8""?>" & CHR(10) & _
+"<interface>" & CHR(10) & _
+"  <requires lib=""gtk+"" version=""2.16""/>" & CHR(10) & _
+"  <object class=""GtkWindow"" id=""win_main"">" & CHR(10) & _
+"    <property name=""title"" translatable=""yes"">Demo</property>" & CHR(10) & _
+"    <signal name=""destroy"" handler=""on_win_main_destroy""/>" & CHR(10) & _
+"    <child>" & CHR(10) & _
+"      <object class=""GtkVBox"" id=""vbox1"">" & CHR(10) & _
+"        <child>" & CHR(10) & _
+"          <object class=""GtkButton"" id=""btn_ok"">" & CHR(10) & _
+"            <property name=""label"">OK</property>" & CHR(10) & _
+"            <signal name=""clicked"" handler=""on_btn_ok_clicked""/>" & CHR(10) & _
+"          </object>" & CHR(10) & _
+"        </child>" & CHR(10) & _
+"        <child>" & CHR(10) & _
+"          <object class=""GtkEntry"" id=""ent-name"">" & CHR(10) & _
+"            <property name=""tooltip-text"">xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx &quot;quoted&quot; yyyyyyyyyyyyyyyyyyyyyyyyyy"& _
+"yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy</property>" & CHR(10) & _
+"          </object>" & CHR(10) & _
+"        </child>" & CHR(10) & _
+"        <child>" & CHR(10) & _
+"          <object class=""GtkLabel"" id=""lab_info"">" & CHR(10) & _
+"            <property name=""label"">first line" & CHR(10) & _
 "" & CHR(10) & _
-"	third line, after a TAB</property>" & _
-"</object>" & _
-"</child>" & _
-"</object>" & _
-"</child>" & _
-"</object>" & _
-"</interface>"
+"	third line, after a TAB</property>" & CHR(10) & _
+"          </object>" & CHR(10) & _
+"        </child>" & CHR(10) & _
+"      </object>" & CHR(10) & _
+"    </child>" & CHR(10) & _
+"  </object>" & CHR(10) & _
+"</interface>" & CHR(10)

@@ -10,7 +10,7 @@
 ' vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv
 
 SCOPE
-  VAR er = gtk_check_version(3, 0, 0)
+  VAR er = gtk_check_version_(3, 0, 0)
   IF er THEN
     ?"Fehler/Error (GTK-Version):"
     ?*er
@@ -40,7 +40,12 @@ TYPE uiData
 END TYPE
 DIM SHARED AS uiData ui
 
-ui.XML = glade_xml_new("demo.glade", 0, 0)
+ui.XML = glade_xml_new(EXEPATH & "/demo.glade", 0, 0)
+IF 0 = ui.XML THEN
+  ?"Fehler/Error (libglade):"
+  ?"GUI-XML not loaded / GUI-XML nicht geladen"
+  END 2
+END IF
 
 WITH ui
 END WITH

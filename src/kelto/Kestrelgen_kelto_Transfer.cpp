@@ -1,9 +1,9 @@
-// Kestrelgen_UI_Transfer.cpp: the transfer of the project parameters between
+// Kestrelgen_kelto_Transfer.cpp: the transfer of the project parameters between
 // the project model and the "Parameters" page of the window. One table maps
 // each widget to its model field or bit; SET and GET both walk it, so the two
 // directions always agree. SET also updates the sensitivities, the frame
 // titles, the window title and the window size.
-#include "Kestrelgen.h"
+#include "kelto/Kestrelgen_kelto_Gtk.h"
 
 namespace {
 
@@ -91,83 +91,83 @@ void USERINT::LABEL_SET_MARKUP(GObject *widget, const std::string &text) {
   else gtk_label_set_markup(GTK_LABEL(widget), text.c_str());
 }
 
-void USERINT::SET() {
+void KELTO_SET(USERINT &ui) {
   for (const ROW &r : TRANSFER) {
     GObject *w = GUI.*(r.widget);
     if (!w) continue;
     switch (r.kind) {
     case KIND::TEXT:
     case KIND::GTKVER:
-      ENTRY_SET_TEXT(w, PROJECT.*(r.field));
+      ui.ENTRY_SET_TEXT(w, ui.PROJECT.*(r.field));
       break;
     case KIND::LICENCE:
-      gtk_combo_box_set_active(GTK_COMBO_BOX(w), LICENCEROW(LIZLIST, PROJECT.*(r.field)));
+      gtk_combo_box_set_active(GTK_COMBO_BOX(w), LICENCEROW(ui.LIZLIST, ui.PROJECT.*(r.field)));
       break;
     case KIND::FLAG:
-      gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(w), (PROJECT.FLAGS & r.bit) != 0);
+      gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(w), (ui.PROJECT.FLAGS & r.bit) != 0);
       break;
     case KIND::UIFLAG:
-      gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(w), (UIFLAGS & r.bit) != 0);
+      gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(w), (ui.UIFLAGS & r.bit) != 0);
       break;
     }
   }
 
-  SETSENSITIVE(GUI.CheRc, (UIFLAGS & WIN) != 0);
+  SETSENSITIVE(GUI.CheRc, (ui.UIFLAGS & WIN) != 0);
 
-  const bool valid = (PROJECT.FLAGS & XML_VALID) != 0;
+  const bool valid = (ui.PROJECT.FLAGS & XML_VALID) != 0;
   for (GObject *GUIData::*m : NEEDFILE) SETSENSITIVE(GUI.*m, valid);
   SETACTIONSENSITIVE(GUI.MnuBas, valid);
   SETACTIONSENSITIVE(GUI.MnuI18N, valid);
 
   // The name goes into Pango markup: "a&b" or "<x>" must show as written.
-  const std::string name = valid ? FILENAME2UTF8(PROJECT.NAME) : "New_File";
+  const std::string name = valid ? ui.FILENAME2UTF8(ui.PROJECT.NAME) : "New_File";
   gchar *esc = g_markup_escape_text(name.c_str(), -1);
   const std::string shown = esc;
   g_free(esc);
-  if (PROJECT.FLAGS & MAIN_FOUND)
-    LABEL_SET_MARKUP(GUI.LabNeuPro, "<span color=\"gray\">" + shown + ".bas</span>");
+  if (ui.PROJECT.FLAGS & MAIN_FOUND)
+    ui.LABEL_SET_MARKUP(GUI.LabNeuPro, "<span color=\"gray\">" + shown + ".bas</span>");
   else
-    LABEL_SET_MARKUP(GUI.LabNeuPro, "<b>" + shown + ".bas</b>");
-  LABEL_SET_MARKUP(GUI.LabKel, "<b>" + shown + "_kelto.bas</b>");
+    ui.LABEL_SET_MARKUP(GUI.LabNeuPro, "<b>" + shown + ".bas</b>");
+  ui.LABEL_SET_MARKUP(GUI.LabKel, "<b>" + shown + "_kelto.bas</b>");
 
   if (!GUI.WinMain) return;
   GtkWindow *win = GTK_WINDOW(GUI.WinMain);
-  gtk_window_set_title(win, ("Kestrelgen(3.0): " + name + PROJECT.EXT).c_str());
+  gtk_window_set_title(win, ("Kestrelgen(3.0): " + name + ui.PROJECT.EXT).c_str());
 
   GdkScreen *screen = gdk_screen_get_default();
   const uint32_t sw = screen ? static_cast<uint32_t>(gdk_screen_get_width(screen)) : 0;
   const uint32_t sh = screen ? static_cast<uint32_t>(gdk_screen_get_height(screen)) : 0;
-  uint32_t w = static_cast<uint32_t>(WINW), h = static_cast<uint32_t>(WINH);
+  uint32_t w = static_cast<uint32_t>(ui.WINW), h = static_cast<uint32_t>(ui.WINH);
   if (w < 580) w = 580;
   if (h < 480) h = 480;
-  WINW = static_cast<int32_t>(w < sw ? w : sw);
-  WINH = static_cast<int32_t>(h < sh ? h : sh);
-  gtk_window_resize(win, WINW, WINH);
+  ui.WINW = static_cast<int32_t>(w < sw ? w : sw);
+  ui.WINH = static_cast<int32_t>(h < sh ? h : sh);
+  gtk_window_resize(win, ui.WINW, ui.WINH);
 }
 
-void USERINT::GET() {
+void KELTO_GET(USERINT &ui) {
   for (const ROW &r : TRANSFER) {
     GObject *w = GUI.*(r.widget);
     if (!w) continue;
     switch (r.kind) {
     case KIND::TEXT:
-      PROJECT.*(r.field) = gtk_entry_get_text(GTK_ENTRY(w));
+      ui.PROJECT.*(r.field) = gtk_entry_get_text(GTK_ENTRY(w));
       break;
     case KIND::GTKVER: {
       const std::string text = gtk_entry_get_text(GTK_ENTRY(w));
-      PROJECT.*(r.field) = text.empty() ? "" : XMLDATA::GTKVERSSTR(text, ".", 0);
+      ui.PROJECT.*(r.field) = text.empty() ? "" : XMLDATA::GTKVERSSTR(text, ".", 0);
       break;
     }
     case KIND::LICENCE:
-      PROJECT.*(r.field) = LICENCENAME(LIZLIST, gtk_combo_box_get_active(GTK_COMBO_BOX(w)));
+      ui.PROJECT.*(r.field) = LICENCENAME(ui.LIZLIST, gtk_combo_box_get_active(GTK_COMBO_BOX(w)));
       break;
     case KIND::FLAG:
-      if (gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(w))) PROJECT.FLAGS |= r.bit;
-      else PROJECT.FLAGS &= ~r.bit;
+      if (gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(w))) ui.PROJECT.FLAGS |= r.bit;
+      else ui.PROJECT.FLAGS &= ~r.bit;
       break;
     case KIND::UIFLAG:
-      if (gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(w))) UIFLAGS |= r.bit;
-      else UIFLAGS &= ~r.bit;
+      if (gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(w))) ui.UIFLAGS |= r.bit;
+      else ui.UIFLAGS &= ~r.bit;
       break;
     }
   }

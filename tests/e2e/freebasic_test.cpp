@@ -1,0 +1,342 @@
+// End-to-end tests: the real program sketches every corpus file in several
+// configurations, and the FreeBASIC checker resolves every .bas file it wrote
+// against the names of FreeBASIC's own GTK binding. Small GUI-XML fixtures
+// hold the faults one at a time (GTK 3, ids that are keywords or hold other
+// bytes, hostile ids, refused handler names, hidden widgets), each with a
+// focused assertion beside the general check.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <regex>
+#include <set>
+
+#include "fbcheck.h"
+#include "testsupport.h"
+
+namespace {
+
+struct Config {
+  const char *name;
+  std::vector<std::string> args;
+  const char *ini; // the project settings file, nullptr for none
+};
+
+// Together these reach every row of the writers: loaders from file and from
+// the GUI module, both naming schemes, the version check, I18N and the
+// kelto folder.
+const char *const kRecordIni = "TypeName=app\nGtkVersion=2.16\n";
+const std::vector<Config> &Configs() {
+  static const std::vector<Config> c = {
+      {"defaults", {}, nullptr},          {"gui", {"-g"}, nullptr},
+      {"i18n", {"-i"}, nullptr},          {"kelto", {"-t"}, nullptr},
+      {"record", {}, kRecordIni},         {"record_gui_i18n_kelto", {"-g", "-i", "-t"}, kRecordIni},
+  };
+  return c;
+}
+
+std::vector<std::string> CorpusFiles() {
+  std::vector<std::string> files;
+  for (const std::string &f : kt::ListDir(KESTRELGEN_CORPUS_DIR)) {
+    const size_t dot = f.rfind('.');
+    if (dot != std::string::npos && (f.substr(dot) == ".ui" || f.substr(dot) == ".glade")) files.push_back(f);
+  }
+  return files;
+}
+
+// A project folder with one GUI-XML file, sketched by a terminal run.
+struct Sketch {
+  kt::ProgramCopy prog;
+  kt::TempDir proj;
+  std::string file;   // the GUI-XML file's name
+  kt::RunResult run;
+
+  Sketch(const std::string &source, const std::vector<std::string> &args, const char *ini, bool pty = false) {
+    file = source.substr(source.rfind('/') + 1);
+    kt::CopyFile(source, proj / file);
+    if (ini) kt::WriteFile(proj / "Kestrelgen.ini", ini);
+    std::vector<std::string> a = {file};
+    a.insert(a.end(), args.begin(), args.end());
+    kt::RunOptions o = kt::RunOptions::Args(a, proj.path());
+    o.pty = pty;
+    run = kt::Run(prog.exe(), o);
+  }
+  std::string name() const { return file.substr(0, file.rfind('.')); }
+  std::string gui() const { return proj / file; }
+  // The folder of the declarations module and the callbacks.
+  std::string kelto() const {
+    return kt::Exists(proj / ("kelto/" + name() + "_kelto.bas")) ? proj / "kelto" : proj.path();
+  }
+  std::string mainProgram() const { return kt::ReadFile(proj / (name() + ".bas")); }
+  std::string keltoModule() const { return kt::ReadFile(kelto() + "/" + name() + "_kelto.bas"); }
+};
+
+// Every .bas file of a folder and its sub-folders, by relative name.
+std::map<std::string, std::string> BasFiles(const std::string &dir, const std::string &rel = "") {
+  std::map<std::string, std::string> files;
+  for (const std::string &n : kt::ListDir(rel.empty() ? dir : dir + "/" + rel)) {
+    const std::string r = rel.empty() ? n : rel + "/" + n;
+    struct stat st {};
+    if (stat((dir + "/" + r).c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      for (auto &f : BasFiles(dir, r)) files.insert(f);
+    } else if (n.size() > 4 && n.compare(n.size() - 4, 4, ".bas") == 0) {
+      files[r] = kt::ReadFile(dir + "/" + r);
+    }
+  }
+  return files;
+}
+
+std::string Lower(std::string s) {
+  for (char &c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::vector<std::string> Lines(const std::string &text) {
+  std::vector<std::string> lines;
+  size_t b = 0;
+  while (b < text.size()) {
+    size_t e = text.find('\n', b);
+    if (e == std::string::npos) e = text.size();
+    lines.push_back(text.substr(b, e - b));
+    b = e + 1;
+  }
+  return lines;
+}
+
+// The line number (1-based) of the first line that starts, after blanks,
+// with the text; 0 when there is none.
+int LineStarting(const std::string &text, const std::string &start) {
+  const std::vector<std::string> lines = Lines(text);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const size_t b = lines[i].find_first_not_of(' ');
+    if (b != std::string::npos && lines[i].compare(b, start.size(), start) == 0) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+// The lines of text that hold what, for failure messages.
+std::string Grep(const std::string &text, const std::string &what) {
+  std::string r;
+  for (const std::string &l : Lines(text))
+    if (l.find(what) != std::string::npos) r += l + "\n";
+  return r;
+}
+
+// The texts that text lacks, one per line.
+std::string Missing(const std::string &text, const std::vector<std::string> &wanted) {
+  std::string r;
+  for (const std::string &w : wanted)
+    if (text.find(w) == std::string::npos) r += w.substr(w[0] == '\n' ? 1 : 0);
+  return r;
+}
+
+// The lookup texts of a declarations module, in order.
+std::vector<std::string> Lookups(const std::string &kelto) {
+  std::vector<std::string> texts;
+  static const std::regex call("(gtk_builder_get_object|glade_xml_get_widget)\\([^,]*, \"((?:[^\"]|\"\")*)\"\\)");
+  for (auto it = std::sregex_iterator(kelto.begin(), kelto.end(), call); it != std::sregex_iterator(); ++it)
+    texts.push_back((*it)[2].str());
+  return texts;
+}
+
+// The general check: every .bas file resolves against the binding.
+void ExpectResolves(const Sketch &s, const std::string &what) {
+  ASSERT_FALSE(s.run.timedOut) << what;
+  ASSERT_TRUE(kt::Exists(s.proj / (s.name() + ".bas"))) << what << ": no main program\n" << s.run.text();
+  const kt::FbReport r = kt::CheckFreeBasic(s.gui());
+  EXPECT_EQ(r.str(), "") << what << ": the sketch does not resolve against FreeBASIC's binding ("
+                         << (r.gtk3Program ? "GTK 3" : "GTK 2") << " lists, " << r.files.size()
+                         << " files read)";
+}
+
+// --- every corpus file in every configuration --------------------------------
+
+class CorpusSketch : public ::testing::TestWithParam<std::tuple<std::string, size_t>> {};
+
+TEST_P(CorpusSketch, ResolvesAgainstFreeBasicsBinding) {
+  const std::string file = std::get<0>(GetParam());
+  const Config &c = Configs()[std::get<1>(GetParam())];
+  Sketch s(kt::CorpusFile(file), c.args, c.ini);
+  ExpectResolves(s, file + " (" + c.name + ")");
+}
+
+std::string SketchName(const ::testing::TestParamInfo<CorpusSketch::ParamType> &info) {
+  std::string n = std::get<0>(info.param) + "_" + Configs()[std::get<1>(info.param)].name;
+  for (char &ch : n)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusSketch,
+                         ::testing::Combine(::testing::ValuesIn(CorpusFiles()),
+                                            ::testing::Range<size_t>(0, Configs().size())),
+                         SketchName);
+
+// --- fixtures ----------------------------------------------------------------
+
+std::string Fixture(const std::string &name) { return kt::FixtureFile("freebasic/" + name); }
+
+// The GTK major version follows the higher of the settings' version and the
+// GUI-XML's requirement; an empty version still means no version check.
+TEST(FreeBasicFixtures, Gtk3FollowsTheRequirementAndTheSettings) {
+  const struct {
+    const char *fixture;
+    const char *ini;
+    bool gtk3;
+    const char *check; // the version check's call, "" for none
+  } cases[] = {
+      {"gtk3.ui", nullptr, true, ""},
+      {"gtk3.ui", "GtkVersion=2.16\n", true, "gtk_check_version_(3, 10, 0)"},
+      {"hidden.ui", "GtkVersion=3.0\n", true, "gtk_check_version_(3, 0, 0)"},
+      {"hidden.ui", "GtkVersion=2.16\n", false, "gtk_check_version_(2, 16, 0)"},
+      {"hidden.ui", nullptr, false, ""},
+  };
+  for (const auto &c : cases) {
+    std::string what = std::string(c.fixture) + " with " + (c.ini ? c.ini : "no settings");
+    if (what.back() == '\n') what.pop_back();
+    SCOPED_TRACE(what);
+    Sketch s(Fixture(c.fixture), {}, c.ini);
+    ExpectResolves(s, what);
+    const std::string main = s.mainProgram();
+    const int include = LineStarting(main, "#INCLUDE \"gtk/gtk.bi\"");
+    const int define = LineStarting(main, "#DEFINE __USE_GTK3__");
+    const std::string found = Grep(main, "#INCLUDE") + Grep(main, "#DEFINE");
+    EXPECT_GT(include, 0) << found;
+    if (c.gtk3) EXPECT_TRUE(define > 0 && define < include) << "no __USE_GTK3__ before gtk/gtk.bi:\n" << found;
+    else EXPECT_EQ(define, 0) << found;
+    const std::string kelto = s.keltoModule();
+    if (*c.check)
+      EXPECT_NE(kelto.find(std::string("  VAR er = ") + c.check + "\n"), std::string::npos) << Grep(kelto, "VAR er");
+    else
+      EXPECT_EQ(kelto.find("gtk_check_version"), std::string::npos) << Grep(kelto, "gtk_check_version");
+    // The callbacks come from the catalogue of the same version.
+    if (std::string(c.fixture) == "gtk3.ui") {
+      const std::string draw = kt::ReadFile(s.kelto() + "/on_area_draw.bas");
+      EXPECT_NE(draw.find(" AS cairo_t PTR"), std::string::npos) << Grep(draw, " AS ");
+    }
+  }
+}
+
+// Ids that are keywords become names with a trailing "_"; the lookup text
+// stays the id, in both naming schemes.
+TEST(FreeBasicFixtures, KeywordIdsGetAnUnderscore) {
+  for (const char *ini : {static_cast<const char *>(nullptr), "TypeName=app\n"}) {
+    const bool record = ini != nullptr;
+    SCOPED_TRACE(record ? "record" : "global");
+    Sketch s(Fixture("keyword_ids.ui"), {}, ini);
+    ExpectResolves(s, std::string("keyword_ids.ui ") + (record ? "record" : "global"));
+    const std::string kelto = s.keltoModule();
+    std::vector<std::string> refs;
+    for (const char *id : {"window", "close", "view"})
+      refs.push_back(record ? std::string("\n  .") + id + "_ = gtk_builder_get_object(.XML, \"" + id + "\")\n"
+                            : std::string("\n") + id + "_ = gtk_builder_get_object(XML, \"" + id + "\")\n");
+    EXPECT_EQ(Missing(kelto, refs), "") << "found:\n" << Grep(kelto, "gtk_builder_get_object");
+    EXPECT_NE(kelto.find("\n  window_, view_, close_\n"), std::string::npos) << Grep(kelto, "  window");
+    const std::string show = record ? "gtk_widget_show(GTK_WIDGET(app.window_))" : "gtk_widget_show(GTK_WIDGET(window_))";
+    EXPECT_NE(s.mainProgram().find("\n    " + show + " '"), std::string::npos) << Grep(s.mainProgram(), "show");
+  }
+}
+
+// Every printable byte that a name cannot hold becomes "_", a leading digit
+// gets a leading "_"; the lookup text stays the id as written.
+TEST(FreeBasicFixtures, IdsWithOtherBytesBecomeNames) {
+  for (const Config &c : {Configs()[0], Configs()[1]}) {
+    SCOPED_TRACE(c.name);
+    Sketch s(Fixture("odd_ids.glade"), c.args, c.ini);
+    ExpectResolves(s, std::string("odd_ids.glade ") + c.name);
+    const std::string kelto = s.keltoModule();
+    const std::pair<const char *, const char *> ids[] = {
+        {"main_window", "main window"}, {"box_1", "box.1"},       {"ok_button", "ok:button"},
+        {"_2nd", "2nd"},                {"zoom_in_", "zoom-in+"}, {"error_dialog", "error dialog"}};
+    std::vector<std::string> refs;
+    for (const auto &id : ids)
+      refs.push_back("\n" + std::string(id.first) + " = glade_xml_get_widget(XML, \"" + id.second + "\")\n");
+    EXPECT_EQ(Missing(kelto, refs), "") << "found:\n" << Grep(kelto, "glade_xml_get_widget(XML");
+    EXPECT_NE(kelto.find("\n  main_window, box_1, ok_button, _2nd, zoom_in_, error_dialog\n"), std::string::npos)
+        << Grep(kelto, "  main");
+    EXPECT_NE(s.mainProgram().find("\n    gtk_widget_show(main_window) '"), std::string::npos)
+        << Grep(s.mainProgram(), "show");
+  }
+}
+
+// Ids holding a double quote with a line end and code, a TAB, a byte above
+// 0x7F, and an id equal to an earlier one but for case: none of them is
+// declared or looked up, none reaches code, and the report lists each in red.
+// (The earlier of the two equal ids keeps its name.)
+TEST(FreeBasicFixtures, RefusedIdsNeverReachCode) {
+  const char *const parts[] = {"evil", "tabbed", "caf"};
+  for (const Config &c : {Configs()[0], Configs()[1], Configs()[5]}) {
+    SCOPED_TRACE(c.name);
+    Sketch s(Fixture("hostile_ids.ui"), c.args, c.ini);
+    ExpectResolves(s, std::string("hostile_ids.ui ") + c.name);
+    EXPECT_EQ(Lookups(s.keltoModule()), (std::vector<std::string>{"win_main", "Twin1", "fine_button"}))
+        << Grep(s.keltoModule(), "gtk_builder_get_object");
+    // What the compiler reads as code (literals and comments left out).
+    std::string reached;
+    for (const auto &f : BasFiles(s.proj.path())) {
+      const std::vector<std::string> code = kt::FbCodeLines(f.second);
+      for (size_t i = 0; i < code.size(); ++i) {
+        const std::string l = Lower(code[i]);
+        bool hit = l.find("shell") != std::string::npos;
+        for (const char *p : parts) hit = hit || l.find(Lower(p)) != std::string::npos;
+        if (hit) reached += f.first + ":" + std::to_string(i + 1) + ": " + code[i] + "\n";
+      }
+    }
+    EXPECT_EQ(reached, "") << "refused ids or SHELL in code";
+  }
+  Sketch t(Fixture("hostile_ids.ui"), {}, nullptr, true);
+  const std::string out = t.run.output;
+  const size_t results = out.find("RESULTS:");
+  ASSERT_NE(results, std::string::npos) << out;
+  for (const char *p : {"evil", "tabbed", "caf", "twin1"}) {
+    const size_t at = out.find(p, results);
+    ASSERT_NE(at, std::string::npos) << p << " is not in the report\n" << out.substr(results);
+    const size_t b = out.find_last_of("\r\n", at);
+    const size_t e = out.find_first_of("\r\n", at);
+    const std::string line = out.substr(b + 1, e == std::string::npos ? std::string::npos : e - b - 1);
+    EXPECT_NE(line.find("\x1b[91;40m"), std::string::npos) << p << " is not listed in red: " << line;
+  }
+}
+
+// A handler name that is a keyword or that the name check refuses gets no
+// callback file and no #INCLUDE; the rest is written and the run fails.
+TEST(FreeBasicFixtures, RefusedHandlerNamesGetNoCallback) {
+  for (const Config &c : {Configs()[0], Configs()[3]}) {
+    SCOPED_TRACE(c.name);
+    Sketch s(Fixture("bad_handlers.ui"), c.args, c.ini);
+    EXPECT_EQ(s.run.exitCode, 1) << s.run.text();
+    ExpectResolves(s, std::string("bad_handlers.ui ") + c.name);
+    std::vector<std::string> callbacks;
+    for (const std::string &n : kt::ListDir(s.kelto()))
+      if (n != "bad_handlers.bas" && n != "bad_handlers_kelto.bas" && n != "bad_handlers.ui" && n != "kelto")
+        callbacks.push_back(n);
+    EXPECT_EQ(callbacks, std::vector<std::string>{"on_btn_ok_clicked.bas"});
+    std::vector<std::string> includes;
+    for (const std::string &l : Lines(s.keltoModule()))
+      if (l.rfind("#INCLUDE", 0) == 0) includes.push_back(l);
+    EXPECT_EQ(includes, std::vector<std::string>{"#INCLUDE \"on_btn_ok_clicked.bas\""});
+    const std::string log = s.run.text();
+    const size_t head = log.find("This handler names cannot be used in fbc / gas:\n");
+    ASSERT_NE(head, std::string::npos) << log;
+    for (const char *name : {"\n  print\n", "\n  on-click\n", "\n  a\"b\n"})
+      EXPECT_NE(log.find(name, head), std::string::npos) << name << log;
+  }
+}
+
+// The main window is shown with gtk_widget_show, so the widgets the design
+// keeps hidden stay hidden.
+TEST(FreeBasicFixtures, HiddenWidgetsStayHidden) {
+  for (const char *ini : {static_cast<const char *>(nullptr), "TypeName=app\n"}) {
+    Sketch s(Fixture("hidden.ui"), {}, ini);
+    ExpectResolves(s, "hidden.ui");
+    const std::string main = s.mainProgram();
+    const std::string show = ini ? "gtk_widget_show(GTK_WIDGET(app.win_main))" : "gtk_widget_show(GTK_WIDGET(win_main))";
+    EXPECT_NE(main.find("\n    " + show + " '"), std::string::npos) << Grep(main, "show");
+    for (const std::string &l : kt::FbCodeLines(main)) EXPECT_EQ(l.find("gtk_widget_show_all"), std::string::npos) << l;
+  }
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+// End-to-end test of the German catalogue for the design-loop features: the
+// help text's added lines, the dry run, the watch mode's refusal and its
+// status lines, and the report's signal check and drift lists, in a run
+// with LANGUAGE=de.
+#include <gtest/gtest.h>
+
+#include "session.h"
+#include "testsupport.h"
+
+namespace {
+
+kt::RunOptions German(std::vector<std::string> args, const std::string &cwd) {
+  kt::RunOptions o = kt::RunOptions::Args(std::move(args), cwd);
+  o.env.push_back("LANGUAGE=de");
+  return o;
+}
+
+} // namespace
+
+TEST(GermanCatalogue, CoversTheDesignLoop) {
+  kt::ProgramCopy prog;
+  kt::TempDir proj;
+  kt::RunResult r = kt::Run(prog.exe(), German({"-h"}, proj.path()));
+  EXPECT_NE(r.text().find("\n-d Probelauf: zeigen, was geschrieben oder gelöscht würde, nichts ändern\n"
+                          "-w beobachten: bei jedem Speichern der GUI-XML-Datei neu skizzieren (nicht mit "
+                          "-n, -a)\n\n"),
+            std::string::npos)
+      << r.text();
+
+  r = kt::Run(prog.exe(), German({"demo.ui", "-w", "-a"}, proj.path()));
+  EXPECT_NE(r.text().find("Der Beobachtungsmodus (-w) stellt keine Fragen: -a (Löschen bestätigen)"),
+            std::string::npos)
+      << r.text();
+
+  kt::CopyFile(kt::FixtureFile("signalcheck/demo.ui"), proj / "demo.ui");
+  kt::WriteFile(proj / "on_win_main_destroy.bas", "' emptied\n");
+  r = kt::Run(prog.exe(), German({"demo.ui", "-d", "-T"}, proj.path()));
+  const std::string t = r.text();
+  for (const char *text :
+       {"Probelauf: nichts wird geschrieben, umbenannt oder gelöscht\n",
+        "Signale, die die Klasse ihres Objekts nicht hat (GtkBuilder lehnt sie ab):\n",
+        "Klassen, die der Signalkatalog nicht kennt (ihre Signale bleiben ungeprüft):\n",
+        "    geändert: 1 (Kopf passt nicht mehr zum Signal)\n",
+        "Callback-Dateien, deren Kopf nicht mehr zu ihrem Signal passt (die Dateien bleiben "
+        "unverändert):\n",
+        "    alt: (kein SUB und keine FUNCTION dieses Namens)\n    neu: SUB on_win_main_destroy ",
+        "Datei demo_kelto.bas >> würde geschrieben\n"})
+    EXPECT_NE(t.find(text), std::string::npos) << text << "\n" << t;
+
+  kt::Session s(prog.exe(), German({"demo.ui", "-w", "-N"}, proj.path()));
+  EXPECT_TRUE(s.WaitFor("Beobachte demo.ui (Strg+C oder das Ende der Eingabe beendet es)\n")) << s.Text();
+  s.CloseInput();
+  r = s.Finish();
+  EXPECT_NE(r.text().find("\nBeobachtung beendet\n"), std::string::npos) << r.text();
+}

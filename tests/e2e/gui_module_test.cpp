@@ -1,0 +1,66 @@
+// End-to-end tests of the GUI module: the real program, run with "-g" on the
+// corpus files and on files with CR LF line ends, leading blanks and no line
+// end at the end, writes a module whose string expression gives back the
+// GUI-XML file byte for byte (with the closing zero byte for libglade).
+#include <gtest/gtest.h>
+
+#include "fbexpr.h"
+#include "testsupport.h"
+
+namespace {
+
+std::string Crlf(const std::string &s) {
+  std::string r;
+  for (char c : s) {
+    if (c == '\n') r += '\r';
+    r += c;
+  }
+  return r;
+}
+
+// Run the program on file (in its own folder) and compare the decoded module
+// with the file. libglade files are those that say <glade-interface>.
+void ExpectModuleCarries(const kt::ProgramCopy &prog, const std::string &file,
+                         const std::string &data) {
+  SCOPED_TRACE(file);
+  kt::TempDir tmp;
+  kt::WriteFile(tmp / file, data);
+  kt::RunResult r = kt::Run(prog.exe(), kt::RunOptions::Args({tmp / file, "-g", "-T"}, tmp.path()));
+  const std::string name = file.substr(0, file.rfind('.'));
+  ASSERT_NE(r.text().find("File " + name + "_gui.bas >> Written!"), std::string::npos) << r.text();
+  const std::string module = kt::ReadFile(tmp / (name + "_gui.bas"));
+  std::string bytes, error;
+  ASSERT_TRUE(kt::DecodeGuiModule(module, bytes, error)) << error;
+  const bool glade = data.find("<glade-interface") != std::string::npos;
+  EXPECT_TRUE(bytes == (glade ? data + '\0' : data))
+      << "the module does not carry the file's bytes:\n" << module.substr(0, 2000);
+}
+
+TEST(GuiModuleRun, CarriesEveryCorpusFileByteForByte) {
+  kt::ProgramCopy prog;
+  for (const std::string &f : kt::ListDir(KESTRELGEN_CORPUS_DIR)) {
+    if (f.find(".ui") == std::string::npos && f.find(".glade") == std::string::npos) continue;
+    const std::string data = kt::ReadFile(kt::CorpusFile(f));
+    ExpectModuleCarries(prog, f, data);
+    // The same file as an editor on Windows saves it.
+    ExpectModuleCarries(prog, f, Crlf(data));
+  }
+}
+
+TEST(GuiModuleRun, CarriesLeadingBlanksAndTheMissingLastLineEnd) {
+  kt::ProgramCopy prog;
+  const std::string ui =
+      "<?xml version=\"1.0\"?>\n<interface>\n  <object class=\"GtkWindow\" id=\"win\">\n"
+      "    <property name=\"title\">  \xE2\x9E\xA3 digits</property>\n"
+      "    <property name=\"tooltip-text\">first line\n\tsecond \"line\"</property>\n"
+      "  </object>\n</interface>";
+  ExpectModuleCarries(prog, "demo.ui", ui);
+  ExpectModuleCarries(prog, "demo.ui", Crlf(ui) + "\r\n");
+  const std::string glade =
+      "<?xml version=\"1.0\"?>\n<glade-interface>\n  <widget class=\"GtkWindow\" id=\"win\">\n"
+      "    <property name=\"title\">  x  </property>\n  </widget>\n</glade-interface>";
+  ExpectModuleCarries(prog, "demo.glade", glade);
+  ExpectModuleCarries(prog, "demo.glade", Crlf(glade));
+}
+
+} // namespace

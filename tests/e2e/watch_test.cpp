@@ -1,0 +1,175 @@
+// End-to-end tests of the watch mode: the real program watches a GUI-XML
+// file while the test saves it (written in place, malformed for a moment,
+// replaced by a rename); each save gives a pass with its report and a
+// time-stamp line; the watch ends at the end of the input, on Ctrl+C typed on
+// a terminal and on SIGTERM; "-n" and "-a" are refused, "-A" cleans up
+// without asking. The tests wait for output, never for a fixed time.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cstdio>
+
+#include "session.h"
+#include "testsupport.h"
+
+namespace {
+
+const std::regex STAMP("\n[0-9]{4}-[0-9]{2}-[0-9]{2}, [0-9]{2}:[0-9]{2}\n");
+const char *const WATCHING = "Watching demo.ui (Ctrl+C or the end of the input stops it)\n";
+
+size_t Count(const std::string &text, const std::string &what) {
+  size_t n = 0;
+  for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += what.size()) ++n;
+  return n;
+}
+
+// The drift fixture's GUI-XML with one more button and handler.
+std::string WithButton(const std::string &id) {
+  std::string ui = kt::ReadFile(kt::FixtureFile("drift/demo_edited.ui"));
+  const std::string at = "      </object>\n    </child>\n  </object>\n</interface>\n";
+  const size_t p = ui.rfind(at);
+  ui.insert(p, "        <child>\n          <object class=\"GtkButton\" id=\"" + id +
+                   "\">\n            <signal name=\"clicked\" handler=\"on_" + id +
+                   "_clicked\"/>\n          </object>\n        </child>\n");
+  return ui;
+}
+
+class WatchRun : public ::testing::Test {
+protected:
+  kt::ProgramCopy prog;
+  kt::TempDir proj;
+
+  void SetUp() override { kt::CopyFile(kt::FixtureFile("drift/demo.ui"), proj / "demo.ui"); }
+  kt::RunOptions Options(std::vector<std::string> args, bool pty = false) {
+    kt::RunOptions o = kt::RunOptions::Args(std::move(args), proj.path());
+    o.pty = pty;
+    return o;
+  }
+};
+
+} // namespace
+
+TEST_F(WatchRun, EverySaveIsSketchedUntilTheInputEnds) {
+  kt::Session s(prog.exe(), Options({"demo.ui", "-w", "-T"}));
+  ASSERT_TRUE(s.WaitFor(WATCHING)) << s.Text();
+  EXPECT_TRUE(kt::Exists(proj / "on_opt.bas"));
+  EXPECT_EQ(Count(s.Step(), "\nLoad / analyse\n"), 1u);
+
+  // Saved in place: the handler moved to a toggle button, a new button.
+  kt::WriteFile(proj / "demo.ui", WithButton("btn_new"));
+  ASSERT_TRUE(s.WaitFor("\nFile on_btn_new_clicked.bas >> Written!\n")) << s.Text();
+  ASSERT_TRUE(s.WaitForMatch(STAMP)) << s.Text();
+  std::string pass = s.Step();
+  EXPECT_NE(pass.find("\nLoad / analyse\n"), std::string::npos) << pass;
+  EXPECT_NE(pass.find("     changed: 1 (head differs from the signal's)\n         new: 1 (to be written)\n"),
+            std::string::npos)
+      << pass;
+  EXPECT_NE(pass.find("  on_opt.bas: tog_opt GtkToggleButton::toggled\n"), std::string::npos) << pass;
+
+  // A save that leaves the file malformed: one red line, nothing else.
+  kt::WriteFile(proj / "demo.ui", "<interface>\n  <object class=\"GtkWindow\"");
+  ASSERT_TRUE(s.WaitFor("demo.ui: not well-formed XML: ")) << s.Text();
+  // Then a complete file, put in place by a rename as many editors do.
+  kt::WriteFile(proj / ".demo.ui.new", WithButton("btn_third"));
+  ASSERT_EQ(std::rename((proj / ".demo.ui.new").c_str(), (proj / "demo.ui").c_str()), 0);
+  ASSERT_TRUE(s.WaitFor("\nFile on_btn_third_clicked.bas >> Written!\n")) << s.Text();
+  ASSERT_TRUE(s.WaitForMatch(STAMP)) << s.Text();
+  pass = s.Step();
+  const size_t red = pass.find("demo.ui: not well-formed XML: ");
+  ASSERT_NE(red, std::string::npos) << pass;
+  EXPECT_EQ(pass.find("\nLoad / analyse\n"), pass.find('\n', red) + 1) << pass; // the red line alone
+  EXPECT_EQ(pass.find("on_btn_new_clicked.bas >> Written"), std::string::npos) << pass;
+
+  s.CloseInput();
+  kt::RunResult r = s.Finish();
+  EXPECT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 0) << r.text();
+  const std::string all = r.text();
+  EXPECT_EQ(Count(all, "\nLoad / analyse\n"), 3u) << all;
+  EXPECT_EQ(Count(all, "not well-formed"), 1u) << all;
+  EXPECT_EQ(all.substr(all.size() - 18), "\nWatching stopped\n") << all;
+  EXPECT_EQ(Count(all, WATCHING), 1u) << all;
+}
+
+TEST_F(WatchRun, CtrlCOnTheTerminalAndSigtermEndIt) {
+  {
+    kt::Session s(prog.exe(), Options({"demo.ui", "-w", "-N"}, true));
+    ASSERT_TRUE(s.WaitFor(WATCHING)) << s.Text();
+    s.Type("\x03");
+    kt::RunResult r = s.Finish();
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0) << r.text();
+    EXPECT_NE(r.text().find("\nWatching stopped\n"), std::string::npos) << r.text();
+    // The colours are set back at the end.
+    EXPECT_EQ(r.output.substr(r.output.size() - 4), "\x1b[0m") << r.output;
+  }
+  {
+    kt::Session s(prog.exe(), Options({"demo.ui", "-w", "-N"}));
+    ASSERT_TRUE(s.WaitFor(WATCHING)) << s.Text();
+    s.Signal(SIGTERM);
+    kt::RunResult r = s.Finish();
+    EXPECT_EQ(r.exitCode, 0) << r.text();
+    EXPECT_NE(r.text().find("\nWatching stopped\n"), std::string::npos) << r.text();
+  }
+  // Typed lines are passed over; the end of the input on the terminal
+  // (Ctrl+D) ends the watch too.
+  kt::Session s(prog.exe(), Options({"demo.ui", "-w", "-N"}, true));
+  ASSERT_TRUE(s.WaitFor(WATCHING)) << s.Text();
+  s.Type("y\n");
+  kt::WriteFile(proj / "demo.ui", WithButton("btn_more"));
+  ASSERT_TRUE(s.WaitForMatch(STAMP)) << s.Text();
+  s.CloseInput();
+  kt::RunResult r = s.Finish();
+  EXPECT_EQ(r.exitCode, 0) << r.text();
+  EXPECT_EQ(Count(r.text(), "\nLoad / analyse\n"), 2u) << r.text();
+  EXPECT_FALSE(kt::Exists(proj / "on_btn_more_clicked.bas")); // -N writes nothing
+}
+
+TEST_F(WatchRun, QuestionsAreRefusedAndMinusACleansUpWithoutThem) {
+  for (const char *option : {"-n", "-a"}) {
+    SCOPED_TRACE(option);
+    kt::RunResult r = kt::Run(prog.exe(), Options({"demo.ui", "-w", option}));
+    EXPECT_EQ(r.exitCode, 1) << r.text();
+    EXPECT_NE(r.text().find(std::string("The watch mode (-w) asks no questions: ") + option + " ("),
+              std::string::npos)
+        << r.text();
+    EXPECT_EQ(r.text().find("Load / analyse"), std::string::npos) << r.text();
+    EXPECT_EQ(kt::ListDir(proj.path()), std::vector<std::string>{"demo.ui"});
+  }
+
+  // Two deprecated callback files: the "To do" question takes "Delete all".
+  ASSERT_EQ(kt::Run(prog.exe(), Options({"demo.ui", "-T"})).exitCode, 0);
+  kt::WriteFile(proj / "demo.ui", "<interface>\n  <object class=\"GtkDialog\" id=\"dlg_main\">\n"
+                                  "    <signal name=\"response\" handler=\"on_dlg_main_response\"/>\n"
+                                  "  </object>\n</interface>\n");
+  kt::Session s(prog.exe(), Options({"demo.ui", "-w", "-N", "-A", "-T"}));
+  ASSERT_TRUE(s.WaitFor(WATCHING)) << s.Text();
+  EXPECT_NE(s.Text().find("To do? Delete All | Delete Single | No deleting >> Delete all\n"), std::string::npos)
+      << s.Text();
+  for (const char *f : {"on_btn_ok_clicked.bas", "on_opt.bas", "on_dlg_main_delete_event.bas"})
+    EXPECT_FALSE(kt::Exists(proj / f)) << f;
+  EXPECT_TRUE(kt::Exists(proj / "on_dlg_main_response.bas"));
+  s.CloseInput();
+  EXPECT_EQ(s.Finish().exitCode, 0);
+}
+
+TEST_F(WatchRun, MissingFileIsNotWatchedAndMalformedOneIs) {
+  kt::RunResult r = kt::Run(prog.exe(), Options({"nothere.ui", "-w"}));
+  EXPECT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 1) << r.text();
+  EXPECT_NE(r.text().find("nothere.ui >> Cannot open file!\n"), std::string::npos) << r.text();
+  EXPECT_EQ(r.text().find("Watching"), std::string::npos) << r.text();
+
+  // A file malformed from the start is watched; its first good save is
+  // sketched, and the run ends well.
+  kt::WriteFile(proj / "demo.ui", "<interface>");
+  kt::Session s(prog.exe(), Options({"demo.ui", "-w", "-T"}));
+  ASSERT_TRUE(s.WaitFor(WATCHING)) << s.Text();
+  EXPECT_NE(s.Text().find("not well-formed XML"), std::string::npos) << s.Text();
+  kt::CopyFile(kt::FixtureFile("drift/demo.ui"), proj / "demo.ui");
+  ASSERT_TRUE(s.WaitFor("\nFile on_opt.bas >> Written!\n")) << s.Text();
+  ASSERT_TRUE(s.WaitForMatch(STAMP)) << s.Text();
+  s.CloseInput();
+  EXPECT_EQ(s.Finish().exitCode, 0);
+}
