@@ -102,7 +102,10 @@ bool WRITEFILE(const std::string &name, const std::string &data, bool keep) {
 FOLDERLIST::FOLDERLIST(const std::string &folder) : FOLDER(folder.empty() ? "." : folder) {
   if (FOLDER.back() != '/') FOLDER += '/';
   DIR *d = opendir(FOLDER.c_str());
-  if (!d) return;
+  if (!d) {
+    UNLISTED = true; // each test then asks the folder itself
+    return;
+  }
   while (dirent *e = readdir(d)) {
     const std::string n = e->d_name;
     if (n == "." || n == "..") continue;
@@ -116,7 +119,7 @@ FOLDERLIST::FOLDERLIST(const std::string &folder) : FOLDER(folder.empty() ? "." 
 bool FOLDERLIST::HAS(const std::string &name) const {
   // A name with a folder part lies elsewhere; one with a byte that the list
   // cannot take as a key is looked for in the folder.
-  if (name.find_first_of(std::string("/\x01\x02", 3)) != std::string::npos)
+  if (UNLISTED || name.find_first_of(std::string("/\x01\x02", 3)) != std::string::npos)
     return FILEEXISTS(FOLDER + name);
   return !NAMES.PO_(name, 0).empty();
 }
@@ -200,12 +203,22 @@ std::vector<bool> WRITEBATCH::COMMIT() {
     const ITEM &it = ITEMS[i];
     const int dirfd = FOLDERS[it.FOLDER].FD;
     if (done[i]) {
-      // link() fails when the name exists, so a file that appeared meanwhile
-      // is never replaced.
-      done[i] = it.KEEP ? ::linkat(dirfd, it.TMP.c_str(), dirfd, it.BASE.c_str(), 0) == 0
-                        : ::renameat(dirfd, it.TMP.c_str(), dirfd, it.BASE.c_str()) == 0;
+      // A rename that never replaces, or where the file system cannot do
+      // that, a link: both fail when the name exists, so a file that appeared
+      // meanwhile is never replaced; the first leaves no temporary file.
+      bool linked = false;
+      if (!it.KEEP) {
+        done[i] = ::renameat(dirfd, it.TMP.c_str(), dirfd, it.BASE.c_str()) == 0;
+      } else if (::renameat2(dirfd, it.TMP.c_str(), dirfd, it.BASE.c_str(), RENAME_NOREPLACE) == 0) {
+        done[i] = true;
+      } else if (errno == EINVAL || errno == ENOSYS) {
+        done[i] = linked = ::linkat(dirfd, it.TMP.c_str(), dirfd, it.BASE.c_str(), 0) == 0;
+      } else {
+        done[i] = false;
+      }
+      if (linked) ::unlinkat(dirfd, it.TMP.c_str(), 0);
     }
-    if (it.KEEP || !done[i]) ::unlinkat(dirfd, it.TMP.c_str(), 0);
+    if (!done[i]) ::unlinkat(dirfd, it.TMP.c_str(), 0);
   }
   ITEMS.clear();
   DISCARD();
@@ -242,10 +255,11 @@ bool WILDMATCH(const std::string &pattern, const std::string &name) {
 }
 
 std::vector<std::string> LISTFILES(const std::string &folder,
-                                   const std::string &pattern, bool sorted) {
+                                   const std::string &pattern, bool sorted, bool *unlisted) {
   std::vector<std::string> names;
   std::string dir = folder.empty() ? "." : folder;
   DIR *d = opendir(dir.c_str());
+  if (unlisted) *unlisted = !d && errno != ENOENT; // a missing folder holds no file
   if (!d) return names;
   while (dirent *e = readdir(d)) {
     std::string n = e->d_name;

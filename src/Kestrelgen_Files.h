@@ -37,6 +37,7 @@ public:
 private:
   std::string FOLDER;
   REPDATA NAMES; // keys only: packed, so a large folder costs little
+  bool UNLISTED = false; // the folder could not be listed
 };
 
 // The files of one run, each written complete or not at all, made durable
@@ -94,9 +95,12 @@ private:
 };
 // The regular files of folder whose names match pattern ("*" matches any run
 // of characters, "?" one character; names beginning with "." never match).
-// In listing order, or sorted by name with sorted set.
+// In listing order, or sorted by name with sorted set. With unlisted given it
+// tells whether the folder is there but could not be read (no list is then
+// known).
 std::vector<std::string> LISTFILES(const std::string &folder,
-                                   const std::string &pattern, bool sorted);
+                                   const std::string &pattern, bool sorted,
+                                   bool *unlisted = nullptr);
 bool WILDMATCH(const std::string &pattern, const std::string &name);
 // The folder of the running program, without a closing "/".
 std::string PROGRAMFOLDER();
