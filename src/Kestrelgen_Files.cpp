@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 bool FILEEXISTS(const std::string &name) {
   struct stat st;
@@ -83,6 +85,47 @@ void SPLITNAME(const std::string &name, std::string &folder, std::string &base) 
     folder = slash == 0 ? "/" : name.substr(0, slash);
     base = name.substr(slash + 1);
   }
+}
+
+// The temporary files of a run are ".NAME.kestrelgen-PID-XXXXXX": hidden, so
+// no listing of the program takes them for project files, and marked with the
+// run's process, so a later run can tell those of a run that has ended.
+const char *const TMPMARK = ".kestrelgen-";
+
+// The process that made a temporary file of that name, 0 for another name.
+long TMPOWNER(const std::string &name) {
+  if (name.size() < 2 || name[0] != '.') return 0;
+  const size_t mark = name.rfind(TMPMARK);
+  if (mark == std::string::npos || mark == 0) return 0;
+  const size_t from = mark + std::strlen(TMPMARK), dash = name.find('-', from);
+  if (dash == std::string::npos || dash == from || name.size() - dash != 7) return 0;
+  long pid = 0;
+  for (size_t i = from; i < dash; ++i) {
+    if (name[i] < '0' || name[i] > '9' || pid > 100000000L) return 0;
+    pid = pid * 10 + (name[i] - '0');
+  }
+  return pid;
+}
+
+// Remove what runs that were killed left in the folder: temporary files of
+// processes that no longer exist.
+void REMOVESTALE(int dirfd) {
+  const int fd = ::dup(dirfd);
+  if (fd < 0) return;
+  DIR *d = fdopendir(fd);
+  if (!d) {
+    ::close(fd);
+    return;
+  }
+  std::vector<std::string> stale;
+  while (dirent *e = readdir(d)) {
+    const long pid = TMPOWNER(e->d_name);
+    if (pid > 0 && pid != static_cast<long>(getpid()) &&
+        kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+      stale.push_back(e->d_name);
+  }
+  closedir(d);
+  for (const std::string &n : stale) ::unlinkat(dirfd, n.c_str(), 0);
 }
 
 bool FSYNCAT(int dirfd, const std::string &name) {
@@ -163,15 +206,17 @@ bool WRITEBATCH::STAGE(const std::string &name, const std::string &data, bool ke
     const int dirfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirfd < 0) return false;
     FOLDERS.push_back({st.st_dev, st.st_ino, dirfd});
+    REMOVESTALE(dirfd);
   }
   const int dirfd = FOLDERS[f].FD;
 
-  std::string tmpl = (folder == "." ? "" : folder + "/") + "." + base + ".XXXXXX";
+  const std::string mark = TMPMARK + std::to_string(getpid()) + "-";
+  std::string tmpl = (folder == "." ? "" : folder + "/") + "." + base + mark + "XXXXXX";
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back('\0');
   const int fd = mkostemp(buf.data(), O_CLOEXEC);
   if (fd < 0) return false;
-  const std::string tmp = std::string(buf.data()).substr(tmpl.size() - base.size() - 8);
+  const std::string tmp = std::string(buf.data()).substr(tmpl.size() - base.size() - mark.size() - 7);
   // The new file gets the usual permissions of a created file, or those of
   // the file it replaces.
   const mode_t mask = umask(0);

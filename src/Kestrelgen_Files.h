@@ -42,7 +42,9 @@ private:
 
 // The files of one run, each written complete or not at all, made durable
 // together rather than one after the other. STAGE writes a file's data into a
-// hidden temporary file beside it (".name.XXXXXX", which no listing shows)
+// hidden temporary file beside it (".name.kestrelgen-PID-XXXXXX", which no
+// listing shows; the first file staged in a folder removes those that runs
+// no longer running left there)
 // and starts writing it out; COMMIT makes every staged file durable in one
 // pass (fsync each, most of the work already done, so the pass costs about
 // one sync) and only then moves each into place: a rename, or with keep a
