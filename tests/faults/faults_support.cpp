@@ -24,6 +24,12 @@ void Walk(const std::string &dir, const std::string &rel, Snapshot &s) {
     if (S_ISDIR(st.st_mode)) {
       s[name + "/"] = ""; // a folder, so an empty one is seen too
       Walk(path, name, s);
+    } else if (!S_ISREG(st.st_mode) || st.st_size > (16 << 20)) {
+      // A FIFO, a link to a device or a huge file is not read: its kind,
+      // size and time stand for it.
+      s[name] = "<mode " + std::to_string(st.st_mode) + ", " + std::to_string(st.st_size) +
+                " bytes, " + std::to_string(st.st_mtim.tv_sec) + "." +
+                std::to_string(st.st_mtim.tv_nsec) + ">";
     } else {
       s[name] = kt::ReadFile(path);
     }
