@@ -31,7 +31,9 @@ void Walk(const std::string &dir, const std::string &rel, Snapshot &s) {
                 " bytes, " + std::to_string(st.st_mtim.tv_sec) + "." +
                 std::to_string(st.st_mtim.tv_nsec) + ">";
     } else {
-      s[name] = kt::ReadFile(path);
+      // Generated files carry the minute of their run, which a long sweep
+      // crosses.
+      s[name] = kt::MaskTimes(kt::ReadFile(path));
     }
   }
   closedir(d);
@@ -129,6 +131,12 @@ Bench::Bench() {
   kt::WriteFile(bin_ / "xgettext", XGETTEXT);
   chmod((bin_ / "xgettext").c_str(), 0755);
   project_ = RealPath(work_.path()) + "/demo";
+  // Under AddressSanitizer its runtime must otherwise come first in a run
+  // with the shim preloaded; the runs inherit the setting from here.
+  const char *asan = std::getenv("ASAN_OPTIONS");
+  const std::string opts = asan ? asan : "";
+  if (opts.find("verify_asan_link_order") == std::string::npos)
+    setenv("ASAN_OPTIONS", (opts.empty() ? "" : opts + ":").append("verify_asan_link_order=0").c_str(), 1);
   kt::MakeDirs(project_);
 }
 
@@ -138,10 +146,6 @@ std::vector<std::string> Bench::Env(bool shim, const std::vector<std::string> &e
   if (shim) {
     env.push_back(std::string("LD_PRELOAD=") + KESTRELGEN_FAULTSHIM);
     env.push_back("KFAULT_ROOT=" + project_);
-    // Under AddressSanitizer its runtime must otherwise come first.
-    const char *asan = std::getenv("ASAN_OPTIONS");
-    env.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") +
-                  "verify_asan_link_order=0");
   }
   env.insert(env.end(), extra.begin(), extra.end());
   return env;

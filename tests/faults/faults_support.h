@@ -19,7 +19,8 @@
 
 namespace faults {
 
-// Every file below a folder (hidden ones too), by relative name.
+// Every file below a folder (hidden ones too), by relative name, with the
+// time stamps of generated code masked.
 using Snapshot = std::map<std::string, std::string>;
 
 Snapshot Take(const std::string &dir);
