@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 bool FILEEXISTS(const std::string &name) {
   struct stat st;
@@ -85,6 +87,47 @@ void SPLITNAME(const std::string &name, std::string &folder, std::string &base) 
   }
 }
 
+// The temporary files of a run are ".NAME.kestrelgen-PID-XXXXXX": hidden, so
+// no listing of the program takes them for project files, and marked with the
+// run's process, so a later run can tell those of a run that has ended.
+const char *const TMPMARK = ".kestrelgen-";
+
+// The process that made a temporary file of that name, 0 for another name.
+long TMPOWNER(const std::string &name) {
+  if (name.size() < 2 || name[0] != '.') return 0;
+  const size_t mark = name.rfind(TMPMARK);
+  if (mark == std::string::npos || mark == 0) return 0;
+  const size_t from = mark + std::strlen(TMPMARK), dash = name.find('-', from);
+  if (dash == std::string::npos || dash == from || name.size() - dash != 7) return 0;
+  long pid = 0;
+  for (size_t i = from; i < dash; ++i) {
+    if (name[i] < '0' || name[i] > '9' || pid > 100000000L) return 0;
+    pid = pid * 10 + (name[i] - '0');
+  }
+  return pid;
+}
+
+// Remove what runs that were killed left in the folder: temporary files of
+// processes that no longer exist.
+void REMOVESTALE(int dirfd) {
+  const int fd = ::dup(dirfd);
+  if (fd < 0) return;
+  DIR *d = fdopendir(fd);
+  if (!d) {
+    ::close(fd);
+    return;
+  }
+  std::vector<std::string> stale;
+  while (dirent *e = readdir(d)) {
+    const long pid = TMPOWNER(e->d_name);
+    if (pid > 0 && pid != static_cast<long>(getpid()) &&
+        kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+      stale.push_back(e->d_name);
+  }
+  closedir(d);
+  for (const std::string &n : stale) ::unlinkat(dirfd, n.c_str(), 0);
+}
+
 bool FSYNCAT(int dirfd, const std::string &name) {
   const int fd = ::openat(dirfd, name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -102,7 +145,10 @@ bool WRITEFILE(const std::string &name, const std::string &data, bool keep) {
 FOLDERLIST::FOLDERLIST(const std::string &folder) : FOLDER(folder.empty() ? "." : folder) {
   if (FOLDER.back() != '/') FOLDER += '/';
   DIR *d = opendir(FOLDER.c_str());
-  if (!d) return;
+  if (!d) {
+    UNLISTED = true; // each test then asks the folder itself
+    return;
+  }
   while (dirent *e = readdir(d)) {
     const std::string n = e->d_name;
     if (n == "." || n == "..") continue;
@@ -116,7 +162,7 @@ FOLDERLIST::FOLDERLIST(const std::string &folder) : FOLDER(folder.empty() ? "." 
 bool FOLDERLIST::HAS(const std::string &name) const {
   // A name with a folder part lies elsewhere; one with a byte that the list
   // cannot take as a key is looked for in the folder.
-  if (name.find_first_of("/\x01\x02", 0, 3) != std::string::npos)
+  if (UNLISTED || name.find_first_of(std::string("/\x01\x02", 3)) != std::string::npos)
     return FILEEXISTS(FOLDER + name);
   return !NAMES.PO_(name, 0).empty();
 }
@@ -160,15 +206,17 @@ bool WRITEBATCH::STAGE(const std::string &name, const std::string &data, bool ke
     const int dirfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirfd < 0) return false;
     FOLDERS.push_back({st.st_dev, st.st_ino, dirfd});
+    REMOVESTALE(dirfd);
   }
   const int dirfd = FOLDERS[f].FD;
 
-  std::string tmpl = (folder == "." ? "" : folder + "/") + "." + base + ".XXXXXX";
+  const std::string mark = TMPMARK + std::to_string(getpid()) + "-";
+  std::string tmpl = (folder == "." ? "" : folder + "/") + "." + base + mark + "XXXXXX";
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back('\0');
   const int fd = mkostemp(buf.data(), O_CLOEXEC);
   if (fd < 0) return false;
-  const std::string tmp = std::string(buf.data()).substr(tmpl.size() - base.size() - 8);
+  const std::string tmp = std::string(buf.data()).substr(tmpl.size() - base.size() - mark.size() - 7);
   // The new file gets the usual permissions of a created file, or those of
   // the file it replaces.
   const mode_t mask = umask(0);
@@ -200,12 +248,22 @@ std::vector<bool> WRITEBATCH::COMMIT() {
     const ITEM &it = ITEMS[i];
     const int dirfd = FOLDERS[it.FOLDER].FD;
     if (done[i]) {
-      // link() fails when the name exists, so a file that appeared meanwhile
-      // is never replaced.
-      done[i] = it.KEEP ? ::linkat(dirfd, it.TMP.c_str(), dirfd, it.BASE.c_str(), 0) == 0
-                        : ::renameat(dirfd, it.TMP.c_str(), dirfd, it.BASE.c_str()) == 0;
+      // A rename that never replaces, or where the file system cannot do
+      // that, a link: both fail when the name exists, so a file that appeared
+      // meanwhile is never replaced; the first leaves no temporary file.
+      bool linked = false;
+      if (!it.KEEP) {
+        done[i] = ::renameat(dirfd, it.TMP.c_str(), dirfd, it.BASE.c_str()) == 0;
+      } else if (::renameat2(dirfd, it.TMP.c_str(), dirfd, it.BASE.c_str(), RENAME_NOREPLACE) == 0) {
+        done[i] = true;
+      } else if (errno == EINVAL || errno == ENOSYS) {
+        done[i] = linked = ::linkat(dirfd, it.TMP.c_str(), dirfd, it.BASE.c_str(), 0) == 0;
+      } else {
+        done[i] = false;
+      }
+      if (linked) ::unlinkat(dirfd, it.TMP.c_str(), 0);
     }
-    if (it.KEEP || !done[i]) ::unlinkat(dirfd, it.TMP.c_str(), 0);
+    if (!done[i]) ::unlinkat(dirfd, it.TMP.c_str(), 0);
   }
   ITEMS.clear();
   DISCARD();
@@ -242,10 +300,11 @@ bool WILDMATCH(const std::string &pattern, const std::string &name) {
 }
 
 std::vector<std::string> LISTFILES(const std::string &folder,
-                                   const std::string &pattern, bool sorted) {
+                                   const std::string &pattern, bool sorted, bool *unlisted) {
   std::vector<std::string> names;
   std::string dir = folder.empty() ? "." : folder;
   DIR *d = opendir(dir.c_str());
+  if (unlisted) *unlisted = !d && errno != ENOENT; // a missing folder holds no file
   if (!d) return names;
   while (dirent *e = readdir(d)) {
     std::string n = e->d_name;

@@ -37,11 +37,14 @@ public:
 private:
   std::string FOLDER;
   REPDATA NAMES; // keys only: packed, so a large folder costs little
+  bool UNLISTED = false; // the folder could not be listed
 };
 
 // The files of one run, each written complete or not at all, made durable
 // together rather than one after the other. STAGE writes a file's data into a
-// hidden temporary file beside it (".name.XXXXXX", which no listing shows)
+// hidden temporary file beside it (".name.kestrelgen-PID-XXXXXX", which no
+// listing shows; the first file staged in a folder removes those that runs
+// no longer running left there)
 // and starts writing it out; COMMIT makes every staged file durable in one
 // pass (fsync each, most of the work already done, so the pass costs about
 // one sync) and only then moves each into place: a rename, or with keep a
@@ -94,9 +97,12 @@ private:
 };
 // The regular files of folder whose names match pattern ("*" matches any run
 // of characters, "?" one character; names beginning with "." never match).
-// In listing order, or sorted by name with sorted set.
+// In listing order, or sorted by name with sorted set. With unlisted given it
+// tells whether the folder is there but could not be read (no list is then
+// known).
 std::vector<std::string> LISTFILES(const std::string &folder,
-                                   const std::string &pattern, bool sorted);
+                                   const std::string &pattern, bool sorted,
+                                   bool *unlisted = nullptr);
 bool WILDMATCH(const std::string &pattern, const std::string &name);
 // The folder of the running program, without a closing "/".
 std::string PROGRAMFOLDER();

@@ -166,9 +166,10 @@ public:
   void GENI18N();
   // One xgettext run over the files of the current folder matching pattern:
   // 0 when it succeeded (merge then becomes "--join-existing"), else its exit
-  // status, or -1 when xgettext could not be started.
+  // status, -1 when xgettext could not be started, -2 when the folder could
+  // not be listed (then it does not run). found: whether any file matched.
   int32_t XGET(const std::vector<std::string> &args, const std::string &pattern,
-               std::string &merge);
+               std::string &merge, bool *found = nullptr);
   void AUSMISTEN(int32_t noconfirm);
   void GENPROJ();
 

@@ -31,14 +31,22 @@ std::vector<std::string> JOIN(std::initializer_list<const std::vector<std::strin
 } // namespace
 
 int32_t USERINT::XGET(const std::vector<std::string> &args, const std::string &pattern,
-                      std::string &merge) {
+                      std::string &merge, bool *found) {
   RAUSBLAU("xgettext(" + pattern + ")");
   RAUS(" >> ");
 
   std::vector<std::string> argv{"xgettext"};
   argv.insert(argv.end(), args.begin(), args.end());
   argv.push_back(merge);
-  const std::vector<std::string> files = LISTFILES(".", pattern, true);
+  bool unlisted = false;
+  const std::vector<std::string> files = LISTFILES(".", pattern, true, &unlisted);
+  if (unlisted) {
+    // Without the list xgettext would be given the pattern for a file name.
+    RAUS(T("Cannot open folder") + " ");
+    RAUSROT(FILENAME2UTF8(CURRENTFOLDER()) + "\n");
+    return -2;
+  }
+  if (found) *found = !files.empty();
   if (files.empty()) argv.push_back(pattern); // xgettext reports it missing
   // A file name that begins with "-" must not be taken for an option.
   for (const std::string &f : files) argv.push_back(f[0] == '-' ? "./" + f : f);
@@ -135,10 +143,10 @@ void USERINT::GENI18N() {
   // One xgettext run; a failure counts only when there were files to read
   // (a project without headers has no "*.bi" file, and that is no error).
   auto run = [&](const std::vector<std::string> &args, const std::string &pattern) {
-    const bool any = !LISTFILES(".", pattern, true).empty();
-    const bool done = XGET(args, pattern, merge) == 0;
-    if (!done && any) incomplete = true;
-    return done;
+    bool any = false;
+    const int32_t result = XGET(args, pattern, merge, &any);
+    if (result != 0 && (any || result == -2)) incomplete = true;
+    return result == 0;
   };
 
   if (P.FLAGS & KELTO_FOLDER) {

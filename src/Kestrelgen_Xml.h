@@ -191,6 +191,11 @@ public:
   // not in HANDLERS.
   int32_t CLEARHANDLER(int32_t mode);
   bool DEPRECATEDFILE(const std::string &folder, const std::string &file) const;
+  // 1 for a deprecated callback file, 0 for another file, -1 for one that
+  // cannot be read. The count (mode 0) keeps those it could not read, and
+  // the folder (with a closing "/") when it cannot be listed.
+  int32_t CANDIDATE(const std::string &folder, const std::string &file) const;
+  std::vector<std::string> UNREADABLE;
 
 private:
   void RESETSCAN();

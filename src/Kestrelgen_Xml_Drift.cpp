@@ -333,8 +333,10 @@ void XMLDATA::REPORTDRIFT() {
       UI->RAUSBLAU(UI->FILENAME2UTF8(d.HANDLER + ".bas"));
       UI->RAUS(": " + SIGNALPLACE(d.NOW.ID, d.NOW.CLASS, d.NOW.SIGNAL) + "\n");
       UI->RAUS(T("    old: "));
-      if (d.UNREADABLE) UI->RAUSROT("(" + T("the file cannot be read") + ")\n");
-      else if (d.OLDHEAD.empty()) UI->RAUSROT("(" + T("no SUB or FUNCTION of this name") + ")\n");
+      if (d.UNREADABLE) {
+        UI->RAUSROT("(" + T("the file cannot be read") + ")\n");
+        UI->FAILED = true; // its head could not be compared
+      } else if (d.OLDHEAD.empty()) UI->RAUSROT("(" + T("no SUB or FUNCTION of this name") + ")\n");
       else UI->RAUSROT(SHOWNAME(d.OLDHEAD) + "\n");
       UI->RAUS(T("    new: ") + SHOWNAME(d.NOW.HEAD) + "\n");
     }

@@ -69,6 +69,8 @@ void XMLDATA::REPORT(int32_t existing, int32_t unwritable, bool mainfound) {
   DATADA(T("         new"), callbacks - existing - unwritable, " (" + T("to be written") + ")",
          "r");
   DATADA(T("  deprecated"), CLEARHANDLER(0), " (" + T("may be cleaned up") + ")", "r");
+  for (const std::string &name : UNREADABLE)
+    UI->RAUSROT("    " + UI->FILENAME2UTF8(name) + " (" + T("the file cannot be read") + ")\n");
   REPORTDRIFT();
   FILEDA(NAME, "_kelto.bas", 1);
   if (FLAGS & GUI_IN_CODE) FILEDA(NAME, "_gui.bas", 1);
