@@ -58,11 +58,13 @@ TEST_P(RunsAtOnce, EveryFileCompleteAfterwards) {
     const Snapshot now = faults::Take(bench.project());
     for (const auto &f : now) {
       const auto want = after.find(f.first);
-      if (want == after.end()) ADD_FAILURE() << "round " << round << ": left behind " << f.first;
-      // The translation template is still made in place by xgettext, so two
-      // runs at once may mix theirs (as the fault and kill tests allow).
-      else if (f.first != "demo.pot")
+      if (want == after.end()) {
+        ADD_FAILURE() << "round " << round << ": left behind " << f.first;
+      } else if (f.first != "demo.pot") {
+        // The translation template is still made in place by xgettext, so
+        // two runs at once may mix theirs (as the fault and kill tests allow).
         EXPECT_EQ(f.second, want->second) << "round " << round << ": " << f.first;
+      }
     }
     for (const auto &f : after)
       EXPECT_TRUE(now.count(f.first)) << "round " << round << ": missing " << f.first;
