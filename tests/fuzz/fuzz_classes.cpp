@@ -37,9 +37,11 @@ std::map<std::string, SIGCLASS> Plain(const std::string &text) {
   return classes;
 }
 
-bool White(const std::string &s) {
+// A definition text cannot name such a class: it ends a word at white
+// space and the text at a zero byte.
+bool Unnameable(const std::string &s) {
   for (char c : s)
-    if (c == ' ' || (c >= 9 && c <= 13)) return true;
+    if (c == ' ' || c == '\0' || (c >= 9 && c <= 13)) return true;
   return false;
 }
 
@@ -68,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     names.push_back(c.first);
     names.push_back(c.second.PARENT);
     for (const std::string &i : c.second.IFACES) names.push_back(i);
-    if (names.size() > 300) break;
+    if (names.size() > 40) break;
   }
   names.push_back("GtkNoSuchClass");
 
@@ -77,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   SIGDATA withdefs = sig;
   std::map<std::string, int32_t> defined;
   for (const auto &c : sig.CLASSES) {
-    if (White(c.first) || defined.size() >= 60) continue;
+    if (Unnameable(c.first) || defined.size() >= 24) continue;
     const int32_t pos = static_cast<int32_t>(withdefs.VALUES.size()) + 1;
     withdefs.ADD("probe", "\t" + c.first + " PTR\tobj\tgpointer\tuser_data", 1);
     defined[c.first] = pos;

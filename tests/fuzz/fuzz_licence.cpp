@@ -71,14 +71,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
   }
 
+  fz::Put("demo.desc", text);
+  APP.PROJECT.PATH = fz::Work();
+  APP.PROJECT.NAME = "demo";
   for (const char *prefix : prefixes) {
-    fz::Begin();
-    fz::Put("demo.desc", text);
-    APP.PROJECT.PATH = fz::Work();
-    APP.PROJECT.NAME = "demo";
+    const size_t from = fz::Log().size();
     CODEBUF = "head\n";
     DESCRIPTIONCODE(APP.PROJECT, prefix);
-    log = fz::Log();
+    log = fz::Log().substr(from);
+    FZ_CHECK(log == "File " + fz::Work() + "/demo.desc >> Red!\n", log);
     FZ_CHECK(!APP.FAILED, log);
     const std::string want = "head\n" + Expected(lines, 0, prefix);
     FZ_CHECK(CODEBUF == want, std::string("description under ") + prefix + ":\n" + fz::Show(CODEBUF));

@@ -26,10 +26,10 @@ std::string *Field(XMLDATA &p, int i) {
 bool Starts(const std::string &s, const std::string &head) { return s.compare(0, head.size(), head) == 0; }
 
 // The value of a constant line: up to the closing quote, a doubled quote
-// standing for one.
+// standing for one; a lone CR ends it as a line end would.
 std::string Value(const std::string &rest) {
   std::string v;
-  for (size_t i = 0; i < rest.size(); ++i) {
+  for (size_t i = 0; i < rest.size() && rest[i] != '\r'; ++i) {
     if (rest[i] == '"') {
       if (i + 1 < rest.size() && rest[i + 1] == '"') {
         v += '"';

@@ -7,6 +7,8 @@
 // blanks and " PTR"; the count line reports the count; a lookup of every key
 // finds one of its own definitions; and the same file with CR LF line ends
 // gives the same catalogue (unless a name itself spans a line end).
+#include <map>
+
 #include "fuzz_support.h"
 
 namespace {
@@ -65,18 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
            log);
 
   bool multiline = false;
-  std::vector<std::string> seen;
+  std::map<std::string, size_t> nth; // entries of each key met so far
   for (const std::string &k : keys) {
     FZ_CHECK(!k.empty() && k.find('-') == std::string::npos, fz::Show(k));
     FZ_CHECK(k.find_first_of(std::string("\0\1\2", 3)) == std::string::npos, fz::Show(k));
     multiline = multiline || k.find('\n') != std::string::npos;
     // The n-th entry of a key is its n-th position.
-    size_t nth = 0;
-    for (const std::string &s : seen) nth += s == k;
-    seen.push_back(k);
+    const size_t n = nth[k]++;
     const std::string po = sig.PO_(k, 1);
-    FZ_CHECK(po.size() >= 4 * (nth + 1), "positions of " + fz::Show(k));
-    const std::string def = sig.DEFINITION(GETINT4(po, 4 * nth));
+    FZ_CHECK(po.size() >= 4 * (n + 1), "positions of " + fz::Show(k));
+    const std::string def = sig.DEFINITION(GETINT4(po, 4 * n));
     const std::vector<std::string> fields = Split(def, '\t');
     FZ_CHECK(fields.size() >= 2, "no TAB in " + fz::Show(def));
     FZ_CHECK(TypeOk(fields[0], true), "return type " + fz::Show(def));
@@ -89,11 +89,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         for (char c : fields[i + 1]) FZ_CHECK(Ident(c), "parameter name " + fz::Show(def));
       }
     }
-    // A lookup of the key finds one of its own definitions.
+    if (n > 0) continue;
+    // A lookup of the key finds one of its own definitions, the only one
+    // when there is one.
     const std::string ref = sig.FIND("GtkWidget", k);
     FZ_CHECK(ref.size() == 4, fz::Show(ref));
-    if (GETINT4(ref) != 0) FZ_CHECK(po.find(ref) != std::string::npos && po.find(ref) % 4 == 0,
-                                    "foreign definition for " + fz::Show(k));
+    bool own = false;
+    for (size_t i = 0; i + 4 <= po.size(); i += 4) own = own || po.compare(i, 4, ref) == 0;
+    FZ_CHECK(GETINT4(ref) == 0 || own, "foreign definition for " + fz::Show(k));
     if (po.size() == 4) FZ_CHECK(ref == po, "the only definition of " + fz::Show(k) + " not taken");
   }
 
