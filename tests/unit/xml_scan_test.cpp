@@ -46,6 +46,14 @@ const std::string WORKED = Builder(
 
 TEST(XmlScan, WorkedExample) {
   xt::LoadSession s;
+  // A GTK 2 catalogue with two definitions of clicked; the hierarchy makes
+  // the second (the button's own) the one for GtkButton.
+  s.ui.SIG2->ADD("destroy", "\tGtkObject PTR\tobject\tgpointer\tuser_data", 1);
+  s.ui.SIG2->ADD("clicked", "\tGtkToolButton PTR\ttoolbutton\tgpointer\tuser_data", 1);
+  s.ui.SIG2->ADD("clicked", "\tGtkButton PTR\tbutton\tgpointer\tuser_data", 1);
+  s.ui.SIG2->CLASSES["GtkButton"] = {"GtkBin", {}};
+  const std::string clicked = s.ui.SIG2->PO_("clicked", 1);
+  ASSERT_EQ(clicked.size(), 8u);
   s.Write("Kestrelgen.ini", "GtkVersion=2.12\n");
   s.Write("demo.ui", WORKED);
   const std::string out = s.LoadFile("demo.ui");
@@ -56,8 +64,9 @@ TEST(XmlScan, WorkedExample) {
   EXPECT_EQ(xt::Ids(m.WIDGETS), "ent_name");
   EXPECT_EQ(xt::Ids(m.WIDGETIDS), "ent-name");
   EXPECT_EQ(xt::Keys(*m.HANDLERS), "on_main_destroy,on_button1_clicked");
-  EXPECT_EQ(m.HANDLERS->REP("on_main_destroy"), FINDSIGNAL(s.ui, "GtkWindow", "destroy"));
-  EXPECT_EQ(m.HANDLERS->REP("on_button1_clicked"), FINDSIGNAL(s.ui, "GtkButton", "clicked"));
+  // Each handler keeps the definition that the lookup chose for its class.
+  EXPECT_EQ(m.HANDLERS->REP("on_main_destroy"), INT4(1));
+  EXPECT_EQ(m.HANDLERS->REP("on_button1_clicked"), clicked.substr(4));
   EXPECT_TRUE(m.FLAGS & XML_VALID);
   EXPECT_TRUE(m.FORMAT == XMLFORMAT::BUILDER);
   EXPECT_EQ(out, "\nLoad / analyse\n\nFolder " + s.dir.path() +
