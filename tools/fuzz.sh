@@ -88,7 +88,7 @@ PY
   [[ -n ${FUZZ_RUNS:-} ]] && limit=(-runs="$FUZZ_RUNS")
   parallel=()
   ((workers > 1)) && parallel=(-fork="$workers")
-  echo "== fuzz_$t: ${FUZZ_RUNS:+$FUZZ_RUNS runs}${FUZZ_RUNS:-$seconds s}"
+  if [[ -n ${FUZZ_RUNS:-} ]]; then echo "== fuzz_$t: $FUZZ_RUNS runs"; else echo "== fuzz_$t: $seconds s"; fi
   log=$work/$t.log
   if ! "$build/fuzz/fuzz_$t" "${limit[@]}" "${parallel[@]}" "${dict[@]}" \
        -max_len="$(maxlen "$t")" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
