@@ -172,6 +172,12 @@ void XMLDATA::READXML() {
       MAINWINDOWID = it.ID;
       mainfound = true;
     } else if (USERNAME(it.CLASS, id)) {
+      // The id lists are separated by 0x01: an id holding a separator byte
+      // is not listed, and is reported like such a handler name.
+      if (id.find_first_of(std::string("\0\1\2", 3)) != std::string::npos) {
+        UI->RAUSROT(REPDATA::ERR_UNDEFINED);
+        continue;
+      }
       IDAPPEND(WIDGETS, id);
       IDAPPEND(WIDGETIDS, it.ID);
     }

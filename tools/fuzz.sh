@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Build the fuzz targets with clang's libFuzzer and run each for SECONDS:
 #   tools/fuzz.sh SECONDS [TARGET ...]
+# or report the source lines of the program that each target's corpus
+# reaches (clang source coverage of the replayed corpus):
+#   tools/fuzz.sh coverage [TARGET ...]
 # Each target starts from its seeds (tests/fuzz/seeds.txt, its own folder
 # tests/fuzz/seeds/<target>/ and its minimised findings), keeps what it
 # learns in build-fuzz/fuzz/corpus/<target>/ for the next run, and writes
@@ -19,6 +22,44 @@ workers=${FUZZ_WORKERS:-1}
 
 all=$(sed -n 's/^set(KESTRELGEN_FUZZ_TARGETS \(.*\))$/\1/p' "$root/tests/fuzz/targets.cmake")
 targets=${*:-$all}
+
+# The modules each target reads with, for the coverage report.
+modules() {
+  case $1 in
+    scan) echo Xml_Scan Xml_Names Xml_Report Xml_Load ;;
+    signals) echo Signals_Read ;;
+    classes) echo Signals_Classes Signals_Find ;;
+    settings) echo Xml_Settings Xml_Version ;;
+    readbas) echo Xml_ReadBas ;;
+    repdata) echo RepData ;;
+    cmdline) echo UI_CommandLine ;;
+    licence) echo CodeBas_Licence UI_Loadliz ;;
+  esac
+}
+
+if [[ $seconds == coverage ]]; then
+  cov=$build-coverage
+  CC=clang CXX=clang++ cmake -S "$root" -B "$cov" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS="-fprofile-instr-generate -fcoverage-mapping" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fprofile-instr-generate" >/dev/null
+  for t in $targets; do
+    cmake --build "$cov" -j"$jobs" --target "fuzz_${t}_replay" >/dev/null
+    rm -rf "$cov/profile/$t"
+    mkdir -p "$cov/profile/$t"
+    inputs=()
+    for d in "$build/fuzz/corpus/$t" "$build/fuzz/seeds/$t"; do [[ -d $d ]] && inputs+=("$d"); done
+    ((${#inputs[@]})) || { echo "== $t: no corpus (run the fuzz targets first)"; continue; }
+    LLVM_PROFILE_FILE="$cov/profile/$t/%p.profraw" "$cov/tests/fuzz_${t}_replay" "${inputs[@]}" \
+      >/dev/null 2>&1
+    llvm-profdata merge -sparse "$cov/profile/$t"/*.profraw -o "$cov/profile/$t.profdata"
+    files=()
+    for m in $(modules "$t"); do files+=("$root/src/Kestrelgen_$m.cpp"); done
+    echo "== $t ($(find "${inputs[@]}" -type f | wc -l) inputs)"
+    llvm-cov report "$cov/tests/fuzz_${t}_replay" -instr-profile="$cov/profile/$t.profdata" \
+      "${files[@]}" | sed 's/^/   /'
+  done
+  exit 0
+fi
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKESTRELGEN_FUZZ=ON -DKESTRELGEN_TESTS=OFF >/dev/null

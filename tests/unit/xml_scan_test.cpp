@@ -161,6 +161,23 @@ TEST(XmlScan, HandlerWithASeparatorByteIsRefusedInRed) {
   EXPECT_NE(out.find(line), std::string::npos) << out;
 }
 
+TEST(XmlScan, IdWithASeparatorByteIsNotListedAndSaidSoInRed) {
+  xt::LoadSession s(true);
+  s.Write("demo.ui", Builder("<object class=\"GtkWindow\" id=\"w\">\n"
+                             " <child><object class=\"GtkButton\" id=\"ok\x01" "Button\"/></child>\n"
+                             " <child><object class=\"GtkLabel\" id=\"&#2;\"/></child>\n"
+                             " <child><object class=\"GtkEntry\" id=\"entName\"/></child>\n"
+                             "</object>\n"));
+  const std::string out = s.LoadFile("demo.ui");
+  EXPECT_EQ(xt::Ids(s.P().WIDGETS), "entName");
+  EXPECT_EQ(xt::Ids(s.P().WIDGETIDS), "entName");
+  EXPECT_EQ(IDCOUNT(s.P().WIDGETS), 1);
+  const std::string line = BLUE + "demo.ui" + RED + "undefined char (search)" + RED +
+                           "undefined char (search)" + PLAIN + " >> Red!\n";
+  EXPECT_NE(out.find(line), std::string::npos) << out;
+  EXPECT_NE(out.find("nam. Widgets: 2\n"), std::string::npos) << out;
+}
+
 TEST(XmlScan, SignalsBelongToTheEnclosingObject) {
   XMLSCAN scan;
   std::string error;
