@@ -10,7 +10,6 @@ namespace {
 
 // Console palette index -> ANSI colour number (0 black ... 7 light grey).
 const int ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-const uint32_t DEFAULTCOLOR = 0xFFFF; // the terminal's own colour
 
 std::string ESCAPE(uint32_t fg, uint32_t bg) {
   std::string s = "\x1b[";

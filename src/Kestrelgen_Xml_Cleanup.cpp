@@ -27,7 +27,9 @@ int GENERATEDCALLBACK(const std::string &path) {
 } // namespace
 
 bool KILLFILE(const std::string &name) {
-  if (name.empty() || ::unlink(name.c_str()) != 0) return false;
+  if (name.empty()) return false;
+  // A file that another run removed a moment ago is gone all the same.
+  if (::unlink(name.c_str()) != 0 && errno != ENOENT) return false;
   struct stat st;
   return ::lstat(name.c_str(), &st) != 0 && errno == ENOENT;
 }

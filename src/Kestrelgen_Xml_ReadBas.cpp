@@ -15,12 +15,22 @@ bool STARTSWITH(const std::string &s, const std::string &head) {
   return s.compare(0, head.size(), head) == 0;
 }
 
+// The first occurrence of key at the start of a line of text, npos when
+// there is none. A constant's text inside another line (a value that holds
+// "CONST PROJ_AUTH = " or the textdomain call) does not count.
+size_t LINESTART(const std::string &text, const std::string &key) {
+  if (key.empty()) return std::string::npos;
+  for (size_t p = text.find(key); p != std::string::npos; p = text.find(key, p + 1))
+    if (p == 0 || text[p - 1] == '\n') return p;
+  return std::string::npos;
+}
+
 } // namespace
 
 void XMLDATA::FINDBAS(const std::string &text, const std::string &key,
                       std::string &field) {
-  size_t p = text.find(key);
-  if (key.empty() || p == std::string::npos) return;
+  size_t p = LINESTART(text, key);
+  if (p == std::string::npos) return;
   // Up to the next double quote; a doubled quote stands for one quote (as
   // the main program writes it). A string constant never spans lines.
   std::string v;
@@ -63,7 +73,7 @@ void XMLDATA::READBAS() {
   FINDBAS(head, "CONST PROJ_DESC = \"", DESC);
   FINDBAS(head, "CONST PROJ_VERS = \"", VERS);
   FINDBAS(head, "CONST PROJ_YEAR = \"", YEAR);
-  if (head.find("    textdomain(PROJ_NAME)") != std::string::npos) FLAGS |= I18N;
+  if (LINESTART(head, "    textdomain(PROJ_NAME)") != std::string::npos) FLAGS |= I18N;
   else FLAGS &= ~I18N;
   FINDBAS(head, "CONST PROJ_LICE = \"", LICE);
 
@@ -72,7 +82,8 @@ void XMLDATA::READBAS() {
   for (; i < lines.size(); ++i) {
     const std::string &l = lines[i];
     if (STARTSWITH(l, INCLUDELINE) && l.find(kelto, 13) != std::string::npos) {
-      if (l.compare(14, 5, "kelto") == 0) FLAGS |= KELTO_FOLDER;
+      // The kelto folder, not a project whose name begins with "kelto".
+      if (l.compare(14, 6, "kelto/") == 0) FLAGS |= KELTO_FOLDER;
       ++i;
       break;
     }

@@ -29,13 +29,24 @@ uint32_t LEADINGUINT(const std::string &text, size_t p) {
   return negative ? 0u - v : v;
 }
 
+// Whether the integer at position p (as LEADINGUINT reads it) is exactly 1,
+// not merely 1 in 32 bits (as 4294967297 and -4294967295 are).
+bool ISONE(const std::string &text, size_t p) {
+  while (p < text.size() && (text[p] == ' ' || text[p] == '\t')) ++p;
+  if (p < text.size() && text[p] == '-') return false;
+  if (p < text.size() && text[p] == '+') ++p;
+  while (p < text.size() && text[p] == '0') ++p;
+  return p < text.size() && text[p] == '1' &&
+         (p + 1 == text.size() || text[p + 1] < '0' || text[p + 1] > '9');
+}
+
 // A switch: set when its key is followed by exactly the integer 1, cleared
 // for any other value, unchanged when the key is missing.
 void FINDSWITCH(const std::string &text, const std::string &key, uint32_t &bits,
                 uint32_t bit) {
   const size_t p = LINEKEY(text, key);
   if (p == std::string::npos) return;
-  if (LEADINGUINT(text, p) == 1u) bits |= bit;
+  if (ISONE(text, p)) bits |= bit;
   else bits &= ~bit;
 }
 

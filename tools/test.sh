@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Set up, build and run every test; then build and run the whole suite once
-# more with AddressSanitizer and UndefinedBehaviorSanitizer. Window tests run
-# on a virtual display (Xvfb) started here.
+# more with AddressSanitizer and UndefinedBehaviorSanitizer; then run every
+# fuzz target for a few seconds. Window tests run on a virtual display (Xvfb)
+# started here.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
@@ -17,4 +18,6 @@ run_suite() {
 run_suite "$root/build"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite "$root/build-sanitize" -DKESTRELGEN_SANITIZE=ON
-echo "All tests passed (plain and sanitized builds)."
+# A short pass of every fuzz target (clang with libFuzzer), a few seconds each.
+"$root/tools/fuzz.sh" "${KESTRELGEN_FUZZ_SECONDS:-5}"
+echo "All tests passed (plain and sanitized builds, short fuzz pass)."

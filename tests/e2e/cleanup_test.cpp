@@ -14,7 +14,8 @@ const char *const STALE[] = {"on_cancel_clicked.bas", "on_help_clicked.bas", "on
 
 // A project generated from demo.ui (four handlers); then demo.ui is replaced
 // by a version that names only on_main_destroy and on_OK_clicked, so three
-// callback files are stale. A hand-written module lies beside them.
+// callback files are stale. Two hand-written modules lie beside them, one
+// quoting the callback files' stamp on its third line.
 class CleanupRun : public ::testing::Test {
 protected:
   kt::ProgramCopy prog;
@@ -29,6 +30,7 @@ protected:
     for (const char *f : STALE) ASSERT_TRUE(kt::Exists(Folder(kelto) + "/" + f)) << r.text();
     kt::CopyFile(kt::FixtureFile("cleanup/demo_fewer.ui"), proj / "demo.ui");
     kt::CopyFile(kt::FixtureFile("cleanup/tools.bas"), Folder(kelto) + "/tools.bas");
+    kt::CopyFile(kt::FixtureFile("cleanup/notes.bas"), Folder(kelto) + "/notes.bas");
   }
 
   kt::RunResult Run(std::vector<std::string> args, const std::string &input = "") {
@@ -63,7 +65,7 @@ protected:
     EXPECT_EQ(kt::Exists(f + STALE[0]), cancel);
     EXPECT_EQ(kt::Exists(f + STALE[1]), help);
     EXPECT_EQ(kt::Exists(f + STALE[2]), ok);
-    for (const char *kept : {"tools.bas", "on_main_destroy.bas", "demo_kelto.bas"})
+    for (const char *kept : {"tools.bas", "notes.bas", "on_main_destroy.bas", "demo_kelto.bas"})
       EXPECT_TRUE(kt::Exists(f + kept)) << kept;
     EXPECT_TRUE(kt::Exists(proj / "demo.bas"));
   }

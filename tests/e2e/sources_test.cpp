@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 
@@ -39,18 +40,29 @@ std::string Year() {
   return std::to_string(1900 + tm.tm_year);
 }
 
+// The year when the tests began: a run between then and now writes it or
+// the year of now (a run across New Year).
+const std::string START_YEAR = Year();
+
+// The year constant of a main program, for either year, masked.
+std::string MaskYear(std::string text) {
+  for (const std::string &y : {START_YEAR, Year()}) {
+    const std::string year = "CONST PROJ_YEAR = \"" + y + "\"";
+    for (size_t at; (at = text.find(year)) != std::string::npos;)
+      text.replace(at, year.size(), "CONST PROJ_YEAR = \"yyyy\"");
+  }
+  return text;
+}
+
 // Every generated file of the project folder (inputs left out) against the
 // golden files of tests/golden/sources/<name>/, time stamps and year masked.
 void ExpectGoldenProject(const std::string &dir, const std::string &name,
                          const std::vector<std::string> &inputs) {
   std::string listing;
-  const std::string year = "CONST PROJ_YEAR = \"" + Year() + "\"";
   for (auto &f : Contents(dir)) {
     if (std::find(inputs.begin(), inputs.end(), f.first) != inputs.end()) continue;
     listing += f.first + "\n";
-    std::string text = kt::MaskTimes(f.second);
-    for (size_t at; (at = text.find(year)) != std::string::npos;)
-      text.replace(at, year.size(), "CONST PROJ_YEAR = \"yyyy\"");
+    const std::string text = MaskYear(kt::MaskTimes(f.second));
     kt::ExpectGolden(text, "sources/" + name + "/" + f.first);
   }
   kt::ExpectGolden(listing, "sources/" + name + "/files.txt");
@@ -107,7 +119,39 @@ TEST(SourcesRun, WritesTheProjectAndKeepsItOnASecondRun) {
   EXPECT_EQ(after, expected);
 }
 
+// Whether every folder from the root down to path lets other users pass.
+bool OthersReach(const std::string &path) {
+  for (size_t p = 0; p != std::string::npos; p = path.find('/', p + 1)) {
+    struct stat st {};
+    const std::string upto = p == 0 ? "/" : path.substr(0, p);
+    if (stat(upto.c_str(), &st) != 0 || !(st.st_mode & S_IXOTH)) return false;
+  }
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && (st.st_mode & S_IXOTH);
+}
+
+// For the length of a scope, temporary folders under /tmp when the ones of
+// TMPDIR lie where other users cannot reach them (under /root, say).
+class ReachableTemp {
+public:
+  ReachableTemp() {
+    const char *t = std::getenv("TMPDIR");
+    if (!t || !*t || OthersReach(t)) return;
+    saved_ = t;
+    setenv("TMPDIR", "/tmp", 1);
+  }
+  ~ReachableTemp() {
+    if (!saved_.empty()) setenv("TMPDIR", saved_.c_str(), 1);
+  }
+
+private:
+  std::string saved_;
+};
+
 TEST(SourcesRun, UnwritableProjectFolderFails) {
+  // As root the run is made as an ordinary user, who must reach the program
+  // copy and the project folder.
+  ReachableTemp reachable;
   kt::ProgramCopy p;
   kt::TempDir proj;
   kt::CopyFile(kt::FixtureFile("sources/demo.ui"), proj / "demo.ui");

@@ -59,6 +59,11 @@ std::vector<std::string> ChildEnvironment(const RunOptions &o) {
     std::string v = *e;
     if (!o.display && v.rfind("DISPLAY=", 0) == 0) continue;
     if (v.rfind("NO_COLOR=", 0) == 0) continue;
+    // GTK modules of the user's desktop are not the program's: a missing
+    // one makes GTK complain on the terminal.
+    if (v.rfind("GTK_MODULES=", 0) == 0 || v.rfind("GTK2_MODULES=", 0) == 0 ||
+        v.rfind("GTK3_MODULES=", 0) == 0)
+      continue;
     if (v.rfind("LANGUAGE=", 0) == 0 || v.rfind("LC_ALL=", 0) == 0 ||
         v.rfind("LC_MESSAGES=", 0) == 0 || v.rfind("LANG=", 0) == 0)
       continue;

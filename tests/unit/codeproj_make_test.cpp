@@ -105,11 +105,23 @@ protected:
     return projtest::RunTool(cmd, tmp.path());
   }
 
-  // The file names an archive holds.
+  // The file names an archive holds. The archive must be compressed as its
+  // name says (tar alone would read a gzip archive named .bz2 as well).
   std::set<std::string> Archive(const std::string &name) {
+    auto ends = [&](const std::string &tail) {
+      return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+    };
     std::vector<std::string> cmd;
-    if (name.size() > 4 && name.substr(name.size() - 4) == ".zip") cmd = {"unzip", "-Z1", name};
-    else cmd = {"tar", "-tf", name};
+    std::string magic;
+    if (ends(".zip")) cmd = {"unzip", "-Z1", name}, magic = "PK\x03\x04";
+    else if (ends(".tar.bz2")) cmd = {"tar", "-tjf", name}, magic = "BZh";
+    else if (ends(".tar.gz")) cmd = {"tar", "-tzf", name}, magic = "\x1f\x8b";
+    else {
+      ADD_FAILURE() << "unknown archive " << name;
+      return {};
+    }
+    EXPECT_EQ(kt::ReadFile(tmp / name).compare(0, magic.size(), magic), 0)
+        << name << " is not compressed as its name says";
     auto r = projtest::RunTool(cmd, tmp.path());
     EXPECT_EQ(r.exitCode, 0) << name << ": " << r.output;
     return LINESET(r.output);

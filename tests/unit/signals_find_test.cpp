@@ -86,6 +86,32 @@ TEST(SignalsFind, HierarchyBeforeTheWrittenRule) {
   }
 }
 
+TEST(SignalsFind, NearestClassOfTheLineageWins) {
+  // The catalogue lists the farther classes first: an interface of the
+  // class, then its grandparent, then its parent.
+  SIGDATA s;
+  s.ADD("changed", "\tGtkIface PTR\tiface\tgpointer\tuser_data", 1);
+  s.ADD("changed", "\tGtkGrand PTR\tgrand\tgpointer\tuser_data", 1);
+  s.ADD("changed", "\tGtkParent PTR\tparent\tgpointer\tuser_data", 1);
+  s.CLASSES["GtkChild"] = {"GtkParent", {"GtkIface"}};
+  s.CLASSES["GtkParent"] = {"GtkGrand", {}};
+  s.CLASSES["GtkGrand"] = {"", {}};
+  s.CLASSES["GtkLone"] = {"GtkGrand", {"GtkIface"}};
+  struct {
+    const char *cls, *want;
+  } cases[] = {
+      {"GtkChild", "GtkParent"},  // the parent before the grandparent and the interface
+      {"GtkParent", "GtkParent"},
+      {"GtkGrand", "GtkGrand"},
+      {"GtkLone", "GtkGrand"},    // an ancestor before an implemented interface
+      {"GtkOther", ""},           // not in the hierarchy, no class name ends alike
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.cls);
+    EXPECT_EQ(Word(s, s.FIND(c.cls, "changed")), c.want);
+  }
+}
+
 TEST(SignalsFind, LoopInTheHierarchyEnds) {
   SIGDATA s = Toggled();
   s.CLASSES["GtkA"] = {"GtkB", {"GtkI"}};

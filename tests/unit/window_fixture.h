@@ -22,6 +22,9 @@ namespace kw {
 inline bool Display() {
   static const bool ok = [] {
     if (!std::getenv("DISPLAY")) return false;
+    // The desktop's GTK modules stay out of the tests' own GTK.
+    g_unsetenv("GTK_MODULES");
+    g_unsetenv("GTK2_MODULES");
     for (int i = 0; i < 10; ++i) {
       if (gtk_init_check(nullptr, nullptr)) return true;
       usleep(200000);

@@ -153,13 +153,26 @@ TEST_F(Handlers, SaveEntriesEnterTheirFolders) {
   EXPECT_EQ(Cwd(), project.path());
   EXPECT_EQ(APP.PROJECT.AUTH, "Saved Author"); // read from the window first
   EXPECT_EQ(ViewText().rfind("Save parameters\n\nFolder " + project.path() + "/\n", 0), 0u) << ViewText();
-  if (kt::Exists(project / "Kestrelgen.ini")) {
-    EXPECT_NE(kt::ReadFile(project / "Kestrelgen.ini").find("AuthorName=Saved Author\n"), std::string::npos);
-  }
+  // Both files are written, each with the window's values and the project
+  // folder of the moment.
+  const std::string saved = "LinuxPathName=" + project.path() + "\n";
+  ASSERT_TRUE(kt::Exists(project / "Kestrelgen.ini")) << ViewText();
+  const std::string ini = kt::ReadFile(project / "Kestrelgen.ini");
+  EXPECT_EQ(ini.rfind(saved, 0), 0u) << ini;
+  EXPECT_NE(ini.find("\nAuthorName=Saved Author\n"), std::string::npos) << ini;
+  EXPECT_NE(ViewText().find("Kestrelgen.ini >> Written!\n"), std::string::npos) << ViewText();
 
+  gtk_entry_set_text(GTK_ENTRY(GUI.EntName), "Default Author");
   on_MnuSaPa_activate(GTK_MENU_ITEM(kw::Obj("GtkImageMenuItem2")), nullptr);
   EXPECT_EQ(Cwd(), progdir_.path());
   EXPECT_EQ(ViewText().rfind("Save parameters\n\nFolder " + progdir_.path() + "\n", 0), 0u) << ViewText();
+  EXPECT_NE(ViewText().find("Kestrelgen.ini >> Written!\n"), std::string::npos) << ViewText();
+  ASSERT_TRUE(kt::Exists(progdir_ / "Kestrelgen.ini")) << ViewText();
+  const std::string defaults = kt::ReadFile(progdir_ / "Kestrelgen.ini");
+  EXPECT_EQ(defaults.rfind(saved, 0), 0u) << defaults;
+  EXPECT_NE(defaults.find("\nAuthorName=Default Author\n"), std::string::npos) << defaults;
+  // The project's own file keeps what was saved there.
+  EXPECT_EQ(kt::ReadFile(project / "Kestrelgen.ini"), ini);
 }
 
 TEST_F(Handlers, HelpShowsTheReadmeAndTheCommandLineHelp) {

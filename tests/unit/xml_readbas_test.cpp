@@ -197,3 +197,41 @@ TEST(XmlReadBas, WhatTheMainProgramWriterWritesReadsBack) {
   EXPECT_EQ(b.P().TYPENAME, "GUI");
   EXPECT_EQ(b.P().FLAGS, MAIN_FOUND | I18N | KELTO_FOLDER);
 }
+
+TEST(XmlReadBas, ValuesThatLookLikeOtherLinesReadBack) {
+  // A value may hold the text of another constant or of the textdomain
+  // call, and a project's name may begin with "kelto": only whole lines of
+  // their own count.
+  const struct {
+    const char *name;
+    uint32_t flags;
+  } projects[] = {{"keltodemo", 0}, {"keltodemo", KELTO_FOLDER}, {"demo", I18N}};
+  for (const auto &pr : projects) {
+    SCOPED_TRACE(std::string(pr.name) + " " + std::to_string(pr.flags));
+    BasSession a;
+    XMLDATA &m = a.P();
+    m.NAME = pr.name;
+    m.DESC = "CONST PROJ_AUTH = \"Eve\" and CONST PROJ_LICE = \"none\"";
+    m.AUTH = "    textdomain(PROJ_NAME)";
+    m.MAIL = "CONST PROJ_WEBS = \"";
+    m.WEBS = "w";
+    m.LICE = "MIT";
+    m.MAINWINDOW = "win";
+    m.FLAGS = pr.flags;
+    CODEBUF.clear();
+    BASCODE(m);
+    kt::WriteFile(a.dir / (std::string(pr.name) + ".bas"), CODEBUF);
+    CODEBUF.clear();
+
+    BasSession b;
+    if (chdir(a.dir.path().c_str()) != 0) FAIL();
+    b.P().NAME = pr.name;
+    b.P().READBAS();
+    EXPECT_EQ(b.P().DESC, m.DESC);
+    EXPECT_EQ(b.P().AUTH, m.AUTH);
+    EXPECT_EQ(b.P().MAIL, m.MAIL);
+    EXPECT_EQ(b.P().WEBS, m.WEBS);
+    EXPECT_EQ(b.P().LICE, m.LICE);
+    EXPECT_EQ(b.P().FLAGS, MAIN_FOUND | pr.flags);
+  }
+}

@@ -48,6 +48,15 @@ const std::string WORKED = Builder(
 
 TEST(XmlScan, WorkedExample) {
   xt::LoadSession s;
+  // A GTK 2 catalogue with two definitions of clicked; the hierarchy makes
+  // the second (the button's own) the one for GtkButton.
+  s.ui.SIG2->ADD("destroy", "\tGtkObject PTR\tobject\tgpointer\tuser_data", 1);
+  s.ui.SIG2->ADD("clicked", "\tGtkToolButton PTR\ttoolbutton\tgpointer\tuser_data", 1);
+  s.ui.SIG2->ADD("clicked", "\tGtkButton PTR\tbutton\tgpointer\tuser_data", 1);
+  s.ui.SIG2->CLASSES["GtkButton"] = {"GtkBin", {}};
+  s.ui.SIG2->CLASSES["GtkWindow"] = {"GtkObject", {}};
+  const std::string clicked = s.ui.SIG2->PO_("clicked", 1);
+  ASSERT_EQ(clicked.size(), 8u);
   s.Write("Kestrelgen.ini", "GtkVersion=2.12\n");
   s.Write("demo.ui", WORKED);
   const std::string out = s.LoadFile("demo.ui");
@@ -58,8 +67,9 @@ TEST(XmlScan, WorkedExample) {
   EXPECT_EQ(xt::Ids(m.WIDGETS), "ent_name");
   EXPECT_EQ(xt::Ids(m.WIDGETIDS), "ent-name");
   EXPECT_EQ(xt::Keys(*m.HANDLERS), "on_main_destroy,on_button1_clicked");
-  EXPECT_EQ(m.HANDLERS->REP("on_main_destroy"), FINDSIGNAL(s.ui, "GtkWindow", "destroy"));
-  EXPECT_EQ(m.HANDLERS->REP("on_button1_clicked"), FINDSIGNAL(s.ui, "GtkButton", "clicked"));
+  // Each handler keeps the definition that the lookup chose for its class.
+  EXPECT_EQ(m.HANDLERS->REP("on_main_destroy"), INT4(1));
+  EXPECT_EQ(m.HANDLERS->REP("on_button1_clicked"), clicked.substr(4));
   EXPECT_TRUE(m.FLAGS & XML_VALID);
   EXPECT_TRUE(m.FORMAT == XMLFORMAT::BUILDER);
   EXPECT_EQ(out, "\nLoad / analyse\n\nFolder " + s.dir.path() +
@@ -207,6 +217,25 @@ TEST(XmlScan, HandlerWithASeparatorByteIsRefusedInRed) {
   const std::string line = BLUE + "demo.ui" + RED + "undefined char (search)" + RED +
                            "undefined char (search)" + PLAIN + " >> Red!\n";
   EXPECT_NE(out.find(line), std::string::npos) << out;
+}
+
+// The id lists are separated by 0x01: an id holding a separator byte is not
+// listed, and the report shows it in red with the byte spelled out.
+TEST(XmlScan, IdWithASeparatorByteIsNotListedAndSaidSoInRed) {
+  xt::LoadSession s(true);
+  s.Write("demo.ui", Builder("<object class=\"GtkWindow\" id=\"w\">\n"
+                             " <child><object class=\"GtkButton\" id=\"ok\x01" "Button\"/></child>\n"
+                             " <child><object class=\"GtkLabel\" id=\"&#2;\"/></child>\n"
+                             " <child><object class=\"GtkEntry\" id=\"entName\"/></child>\n"
+                             "</object>\n"));
+  const std::string out = s.LoadFile("demo.ui");
+  EXPECT_EQ(xt::Ids(s.P().WIDGETS), "entName");
+  EXPECT_EQ(xt::Ids(s.P().WIDGETIDS), "entName");
+  EXPECT_EQ(IDCOUNT(s.P().WIDGETS), 1);
+  EXPECT_EQ(s.P().REFUSEDIDS, (std::vector<std::string>{"ok\x01" "Button", "\x02"}));
+  EXPECT_NE(out.find(RED + "ok\\x01Button"), std::string::npos) << out;
+  EXPECT_NE(out.find(RED + "\\x02"), std::string::npos) << out;
+  EXPECT_NE(out.find("nam. Widgets: 2\n"), std::string::npos) << out;
 }
 
 TEST(XmlScan, SignalsBelongToTheEnclosingObject) {

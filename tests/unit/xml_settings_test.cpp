@@ -96,7 +96,10 @@ TEST(XmlSettings, SwitchesAndVersions) {
     const char *line;
     bool kelto;
   } switches[] = {{"Kelto=1\n", true}, {"Kelto=0\n", false}, {"Kelto=yes\n", false},
-                  {"Kelto=\n", false}, {"Other=1\n", true} /* missing: kept */};
+                  {"Kelto=\n", false}, {"Other=1\n", true} /* missing: kept */,
+                  {"Kelto= +01x\n", true}, {"Kelto=10\n", false}, {"Kelto=-1\n", false},
+                  // 1 in 32 bits, but not the integer 1
+                  {"Kelto=4294967297\n", false}, {"Kelto=-4294967295\n", false}};
   for (const auto &c : switches) {
     IniSession s;
     s.P().FLAGS = KELTO_FOLDER;
@@ -114,6 +117,25 @@ TEST(XmlSettings, SwitchesAndVersions) {
     s.Ini(c.line);
     s.P().READINI(0);
     EXPECT_EQ(s.P().GTKVERSION, c.version) << c.line;
+  }
+}
+
+TEST(XmlSettings, ValuesKeepTheirQuotes) {
+  // Values are stored without quoting, so quotes are part of the value.
+  const struct {
+    const char *line;
+    std::string XMLDATA::*field;
+    const char *value;
+  } cases[] = {{"AuthorName=\"Jo\"\n", &XMLDATA::AUTH, "\"Jo\""},
+               {"ProgramVersion='1.0'\n", &XMLDATA::VERS, "'1.0'"},
+               {"TypeName=\"\"\n", &XMLDATA::TYPENAME, "\"\""},
+               {"ProgramLicense=\"GPL\r\n", &XMLDATA::LICE, "\"GPL"},
+               {"LinuxPathName=\"/my projects\"\n", &XMLDATA::LINUXPATH, "\"/my projects\""}};
+  for (const auto &c : cases) {
+    IniSession s;
+    s.Ini(c.line);
+    s.P().READINI(0);
+    EXPECT_EQ(s.P().*c.field, c.value) << c.line;
   }
 }
 

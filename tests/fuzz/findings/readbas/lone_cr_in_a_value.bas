@@ -1,0 +1,1 @@
+CONST PROJ_VERS = "1.02"
