@@ -256,6 +256,7 @@ void XMLDATA::FINDDRIFT(const XMLSCAN &scan) {
   const FOLDERLIST callbacks(folder);
   // Each class and signal is looked up once.
   std::unordered_map<std::string, int32_t> found;
+  std::unordered_map<int32_t, PROCHEAD> shapes;
   HANDLERS->FOREACH([&](std::string &handler) {
     // Names that get no callback file have no head to compare.
     if (HANDLERREFUSED(handler) || HANDLERISPATH(handler) || !uses.count(handler)) return 0;
@@ -286,6 +287,16 @@ void XMLDATA::FINDDRIFT(const XMLSCAN &scan) {
       alike = alike && ref->second == mine;
     }
     if (alike && !exists) return 0;
+    if (alike) {
+      // The usual case: one definition, and a file to compare with it. The
+      // head's shape does not depend on the name, so each definition's is
+      // worked out once; the full head only for a file that differs.
+      auto shape = shapes.find(mine);
+      if (shape == shapes.end())
+        shape = shapes.emplace(mine, READHEAD(GENCALLBACK(*UI, "x", mine), "x")).first;
+      std::string text;
+      if (READFILE(file, text) && SAMEHEAD(READHEAD(text, routine), shape->second)) return 0;
+    }
     const PROCHEAD now = READHEAD(GENHANDLER(*UI, handler), routine);
 
     // One head per signal; the first signal's is the one written.
