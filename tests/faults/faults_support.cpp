@@ -32,8 +32,15 @@ void Walk(const std::string &dir, const std::string &rel, Snapshot &s) {
                 std::to_string(st.st_mtim.tv_nsec) + ">";
     } else {
       // Generated files carry the minute of their run, which a long sweep
-      // crosses.
-      s[name] = kt::MaskTimes(kt::ReadFile(path));
+      // crosses (the template in xgettext's own form).
+      std::string text = kt::MaskTimes(kt::ReadFile(path));
+      const std::string created = "\"POT-Creation-Date: ";
+      const size_t at = text.find(created);
+      if (at != std::string::npos) {
+        const size_t from = at + created.size(), to = text.find("\\n\"", from);
+        if (to != std::string::npos) text.replace(from, to - from, "<time>");
+      }
+      s[name] = text;
     }
   }
   closedir(d);
