@@ -28,16 +28,27 @@ bool FOLDEREXISTS(const std::string &name) {
 
 bool READFILE(const std::string &name, std::string &data) {
   data.clear();
-  if (!FILEEXISTS(name)) return false;
-  FILE *f = std::fopen(name.c_str(), "rb");
-  if (!f) return false;
+  if (name.empty()) return false;
+  // Not blocking: a FIFO of that name is refused below, not waited for.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
   struct stat st;
-  if (fstat(fileno(f), &st) == 0 && st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok && st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
+  // A file read to the size it had when opened is not asked for more.
+  const size_t known = ok && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
   char buf[65536];
-  size_t k;
-  while ((k = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, k);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
+  while (ok && (known == 0 || data.size() < known)) {
+    const ssize_t k = ::read(fd, buf, sizeof buf);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) {
+      ok = k == 0;
+      break;
+    }
+    data.append(buf, static_cast<size_t>(k));
+  }
+  ::close(fd);
+  if (!ok) data.clear();
   return ok;
 }
 

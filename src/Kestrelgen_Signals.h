@@ -73,6 +73,15 @@ std::string GENHANDLER(const USERINT &ui, const std::string &name);
 // The callback text for a definition reference of the active catalogue
 // (GENHANDLER gives it the reference the handler list holds).
 std::string GENCALLBACK(const USERINT &ui, const std::string &name, int32_t ref);
+// The head of that callback, from SUB or FUNCTION to the end of its line:
+// the routine's name between parts that depend on the definition only, so a
+// run can work them out once per definition.
+struct HEADPARTS {
+  bool FUNCTION = false;
+  std::string TAIL; // from the parameter list to the line end
+};
+HEADPARTS GENHEADPARTS(const USERINT &ui, int32_t ref);
+std::string GENHEAD(const HEADPARTS &parts, const std::string &routine);
 std::string GENPARLIST(const std::string &pairs, const std::string &prefix);
 // A reserved word of FreeBASIC (any case), and a parameter name made usable:
 // a reserved word gets an underscore appended.

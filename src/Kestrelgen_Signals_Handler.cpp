@@ -26,27 +26,37 @@ std::string GENHANDLER(const USERINT &ui, const std::string &name) {
   return GENCALLBACK(ui, name, ui.PROJECT.HANDLERS ? GETINT4(ui.PROJECT.HANDLERS->REP(name)) : 0);
 }
 
-std::string GENCALLBACK(const USERINT &ui, const std::string &name, int32_t ref) {
+HEADPARTS GENHEADPARTS(const USERINT &ui, int32_t ref) {
   static const std::string standard = "\tGtkWidget PTR\twidget\tgpointer\tuser_data";
   std::string def = ref != 0 && ui.SIG ? ui.SIG->DEFINITION(ref) : "";
   // A reference that does not lead to a definition counts as none.
   const bool isstandard = def.find('\t') == std::string::npos;
   if (isstandard) def = standard;
 
-  std::string routine = name;
-  SIGDATA::CHECKMINUS(routine);
   const size_t tab = def.find('\t');
   const std::string ret = def.substr(0, tab);
-  const bool function = !ret.empty();
+  HEADPARTS parts;
+  parts.FUNCTION = !ret.empty();
+  parts.TAIL = GENPARLIST(def.substr(tab + 1), " _\n  BYVAL ");
+  if (parts.FUNCTION) parts.TAIL += " AS " + ret;
+  parts.TAIL += " EXPORT";
+  if (isstandard) parts.TAIL += " ' Standard-Parameterliste";
+  parts.TAIL += "\n";
+  return parts;
+}
 
-  std::string text = function ? "FUNCTION " : "SUB ";
-  text += routine + " CDECL ALIAS \"" + routine + "\" ";
-  text += GENPARLIST(def.substr(tab + 1), " _\n  BYVAL ");
-  if (function) text += " AS " + ret;
-  text += " EXPORT";
-  if (isstandard) text += " ' Standard-Parameterliste";
-  text += "\n\n' place your source code here / eigenen Quelltext hier einfuegen\n";
+std::string GENHEAD(const HEADPARTS &parts, const std::string &routine) {
+  return (parts.FUNCTION ? "FUNCTION " : "SUB ") + routine + " CDECL ALIAS \"" + routine +
+         "\" " + parts.TAIL;
+}
+
+std::string GENCALLBACK(const USERINT &ui, const std::string &name, int32_t ref) {
+  std::string routine = name;
+  SIGDATA::CHECKMINUS(routine);
+  const HEADPARTS parts = GENHEADPARTS(ui, ref);
+  std::string text = GENHEAD(parts, routine);
+  text += "\n' place your source code here / eigenen Quelltext hier einfuegen\n";
   text += ERRMARK + "\n\n";
-  text += function ? "RETURN 0 ' your value here!\n\nEND FUNCTION\n" : "END SUB\n";
+  text += parts.FUNCTION ? "RETURN 0 ' your value here!\n\nEND FUNCTION\n" : "END SUB\n";
   return text;
 }

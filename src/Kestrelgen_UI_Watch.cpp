@@ -1,5 +1,5 @@
 // Kestrelgen_UI_Watch.cpp: the watch mode of a terminal run ("-w"). After
-// the batch steps the GUI-XML file is watched with GLib's file monitor; each
+// the batch steps the GUI-XML file's folder is watched with inotify; each
 // save runs the load with its report (new callbacks, drift, deprecated
 // files), the sources and the other steps the options ask for, and ends with
 // a time-stamp line. Nothing is asked ("-n" and "-a" are refused before, and
@@ -8,9 +8,9 @@
 // Ctrl+C, SIGTERM, SIGHUP or the end of standard input end the watch.
 #include "Kestrelgen.h"
 
-#include <gio/gio.h>
 #include <glib-unix.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -27,6 +27,8 @@ struct WATCHER {
   guint PENDING = 0; // the timeout of the next pass, 0 for none
   guint INPUT = 0;   // the watch of standard input, 0 once it has ended
   std::string PATH;  // the GUI-XML file, absolute
+  std::string BASE;  // its name in its folder
+  int NOTIFY = -1;   // the inotify instance watching that folder
 };
 
 void STEPS(USERINT &ui);
@@ -59,13 +61,27 @@ gboolean PASSDUE(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
-void CHANGED(GFileMonitor *, GFile *, GFile *, GFileMonitorEvent event, gpointer data) {
-  // A file written in place, created, or renamed over the old one: each
-  // ends with this hint once the writer is done.
-  if (event != G_FILE_MONITOR_EVENT_CHANGES_DONE_HINT) return;
+gboolean CHANGED(gint fd, GIOCondition, gpointer data) {
+  // The file written and closed, or another file renamed over it (a new
+  // file is written, then closed): the writer is done.
   WATCHER &w = *static_cast<WATCHER *>(data);
-  if (w.PENDING) g_source_remove(w.PENDING);
-  w.PENDING = g_timeout_add(SETTLEMS, PASSDUE, data);
+  alignas(struct inotify_event) char buf[16384];
+  bool due = false;
+  for (;;) {
+    const ssize_t k = read(fd, buf, sizeof buf);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) break;
+    for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(struct inotify_event)) <= k;) {
+      const auto *e = reinterpret_cast<const struct inotify_event *>(buf + at);
+      if (e->len > 0 && w.BASE == e->name && (e->mask & (IN_CLOSE_WRITE | IN_MOVED_TO))) due = true;
+      at += static_cast<ssize_t>(sizeof(struct inotify_event) + e->len);
+    }
+  }
+  if (due) {
+    if (w.PENDING) g_source_remove(w.PENDING);
+    w.PENDING = g_timeout_add(SETTLEMS, PASSDUE, data);
+  }
+  return G_SOURCE_CONTINUE;
 }
 
 gboolean STOP(gpointer data) {
@@ -114,20 +130,24 @@ int32_t USERINT::WATCH() {
     return 0;
   }
 
-  GFile *file = g_file_new_for_path(w.PATH.c_str());
-  GError *error = nullptr;
-  GFileMonitor *monitor = g_file_monitor_file(file, G_FILE_MONITOR_NONE, nullptr, &error);
-  g_object_unref(file);
-  if (!monitor) {
-    RAUSROT(T("Cannot watch") + " " + FILENAME2UTF8(CMD.FILENAME) + ": " +
-            (error ? error->message : "?") + "\n");
-    g_clear_error(&error);
+  const size_t slash = w.PATH.rfind('/');
+  const std::string folder = slash == 0 ? "/" : w.PATH.substr(0, slash);
+  w.BASE = w.PATH.substr(slash + 1);
+  w.NOTIFY = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  const int err = w.NOTIFY < 0 ? errno
+                  : inotify_add_watch(w.NOTIFY, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0
+                      ? errno
+                      : 0;
+  if (err) {
+    RAUSROT(T("Cannot watch") + " " + FILENAME2UTF8(CMD.FILENAME) + ": " + g_strerror(err) +
+            "\n");
+    if (w.NOTIFY >= 0) close(w.NOTIFY);
     FAILED = true;
     AUTOANSWER = 0;
     return 0;
   }
   w.LOOP = g_main_loop_new(nullptr, FALSE);
-  g_signal_connect(monitor, "changed", G_CALLBACK(CHANGED), &w);
+  const guint changes = g_unix_fd_add(w.NOTIFY, G_IO_IN, CHANGED, &w);
   const guint signals[] = {g_unix_signal_add(SIGINT, STOP, &w), g_unix_signal_add(SIGTERM, STOP, &w),
                            g_unix_signal_add(SIGHUP, STOP, &w)};
   w.INPUT = g_unix_fd_add(0, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), INPUT, &w);
@@ -140,9 +160,8 @@ int32_t USERINT::WATCH() {
   for (const guint s : signals) g_source_remove(s);
   if (w.INPUT) g_source_remove(w.INPUT);
   if (w.PENDING) g_source_remove(w.PENDING);
-  g_signal_handlers_disconnect_by_data(monitor, &w);
-  g_file_monitor_cancel(monitor);
-  g_object_unref(monitor);
+  g_source_remove(changes);
+  close(w.NOTIFY);
   g_main_loop_unref(w.LOOP);
   RAUS("\n" + T("Watching stopped") + "\n");
   AUTOANSWER = 0;

@@ -34,13 +34,17 @@ std::string UPPER(std::string s) {
 }
 
 // Equal but for the case of ASCII letters (FreeBASIC's rule for names).
-bool SAMEWORD(const std::string &a, const char *b, size_t blen) {
-  if (a.size() != blen) return false;
+bool SAMEWORD(const char *a, size_t alen, const char *b, size_t blen) {
+  if (alen != blen) return false;
   for (size_t i = 0; i < blen; ++i)
     if (std::toupper(static_cast<unsigned char>(a[i])) !=
         std::toupper(static_cast<unsigned char>(b[i])))
       return false;
   return true;
+}
+
+bool SAMEWORD(const std::string &a, const char *b, size_t blen) {
+  return SAMEWORD(a.data(), a.size(), b, blen);
 }
 
 bool IS(const TOKEN &t, const char *word) {
@@ -51,76 +55,91 @@ bool ISPUNCT(const TOKEN &t, char c) {
   return t.KIND == TOK::PUNCT && t.TEXT.size() == 1 && t.TEXT[0] == c;
 }
 
-// The tokens of source. Comments (' to the line end, REM at the start of a
-// statement, /' ... '/) are dropped; "_" as a word of its own before the
-// line end (or a comment) joins the next line to this one.
-std::vector<TOKEN> TOKENS(const std::string &src) {
-  std::vector<TOKEN> out;
-  const size_t n = src.size();
-  bool start = true; // at the start of a statement
-  size_t i = 0;
-  auto skipline = [&](size_t from) {
-    size_t e = src.find('\n', from);
-    return e == std::string::npos ? n : e;
-  };
-  while (i < n) {
-    const char c = src[i];
-    if (c == '\n' || c == ':') {
-      out.push_back({TOK::END, ""});
-      start = true;
-      ++i;
-    } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
-      ++i;
-    } else if (c == '\'') {
-      i = skipline(i);
-    } else if (c == '/' && i + 1 < n && src[i + 1] == '\'') {
-      const size_t e = src.find("'/", i + 2);
-      i = e == std::string::npos ? n : e + 2;
-    } else if (c == '"' || ((c == '!' || c == '$') && i + 1 < n && src[i + 1] == '"')) {
-      const bool escapes = c == '!';
-      size_t j = i + (c == '"' ? 1 : 2);
-      while (j < n && src[j] != '\n') {
-        if (escapes && src[j] == '\\' && j + 1 < n) {
-          j += 2;
-        } else if (src[j] == '"') {
-          ++j;
-          if (j < n && src[j] == '"') ++j; // a doubled quote
-          else break;
-        } else {
-          ++j;
+// The tokens of source, one at a time. Comments (' to the line end, REM at
+// the start of a statement, /' ... '/) are dropped; "_" as a word of its own
+// before the line end (or a comment) joins the next line to this one. A head
+// is looked for from the top, so most of a file is never tokenized.
+class LEXER {
+public:
+  explicit LEXER(const std::string &src) : SRC(src), N(src.size()) {}
+  // The next token; false at the end of the source.
+  bool NEXT(TOKEN &t) {
+    while (I < N) {
+      const char c = SRC[I];
+      if (c == '\n' || c == ':') {
+        START = true;
+        ++I;
+        return SET(t, TOK::END, I, 0);
+      } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
+        ++I;
+      } else if (c == '\'') {
+        I = SKIPLINE(I);
+      } else if (c == '/' && I + 1 < N && SRC[I + 1] == '\'') {
+        const size_t e = SRC.find("'/", I + 2);
+        I = e == std::string::npos ? N : e + 2;
+      } else if (c == '"' || ((c == '!' || c == '$') && I + 1 < N && SRC[I + 1] == '"')) {
+        const bool escapes = c == '!';
+        size_t j = I + (c == '"' ? 1 : 2);
+        while (j < N && SRC[j] != '\n') {
+          if (escapes && SRC[j] == '\\' && j + 1 < N) {
+            j += 2;
+          } else if (SRC[j] == '"') {
+            ++j;
+            if (j < N && SRC[j] == '"') ++j; // a doubled quote
+            else break;
+          } else {
+            ++j;
+          }
         }
-      }
-      out.push_back({TOK::STRING, src.substr(i, j - i)});
-      start = false;
-      i = j;
-    } else if (ISWORDCHAR(c)) {
-      size_t j = i;
-      while (j < n && ISWORDCHAR(src[j])) ++j;
-      const std::string word = src.substr(i, j - i);
-      if (word == "_") {
-        size_t k = j;
-        while (k < n && (src[k] == ' ' || src[k] == '\t' || src[k] == '\r')) ++k;
-        if (k < n && src[k] == '\'') k = skipline(k);
-        if (k >= n || src[k] == '\n') {
-          i = k + 1; // the statement goes on in the next line
+        const size_t from = I;
+        START = false;
+        I = j;
+        return SET(t, TOK::STRING, from, j - from);
+      } else if (ISWORDCHAR(c)) {
+        size_t j = I;
+        while (j < N && ISWORDCHAR(SRC[j])) ++j;
+        if (j == I + 1 && c == '_') {
+          size_t k = j;
+          while (k < N && (SRC[k] == ' ' || SRC[k] == '\t' || SRC[k] == '\r')) ++k;
+          if (k < N && SRC[k] == '\'') k = SKIPLINE(k);
+          if (k >= N || SRC[k] == '\n') {
+            I = k + 1; // the statement goes on in the next line
+            continue;
+          }
+        }
+        if (START && SAMEWORD(SRC.data() + I, j - I, "REM", 3)) {
+          I = SKIPLINE(j);
           continue;
         }
+        const size_t from = I;
+        START = false;
+        I = j;
+        return SET(t, TOK::WORD, from, j - from);
+      } else {
+        START = false;
+        ++I;
+        return SET(t, TOK::PUNCT, I - 1, 1);
       }
-      if (start && SAMEWORD(word, "REM", 3)) {
-        i = skipline(j);
-        continue;
-      }
-      out.push_back({TOK::WORD, word});
-      start = false;
-      i = j;
-    } else {
-      out.push_back({TOK::PUNCT, std::string(1, c)});
-      start = false;
-      ++i;
     }
+    return false;
   }
-  return out;
-}
+
+private:
+  bool SET(TOKEN &t, TOK kind, size_t from, size_t len) {
+    t.KIND = kind;
+    t.TEXT.assign(SRC, from, len);
+    return true;
+  }
+  size_t SKIPLINE(size_t from) const {
+    const size_t e = SRC.find('\n', from);
+    return e == std::string::npos ? N : e;
+  }
+
+  const std::string &SRC;
+  const size_t N;
+  size_t I = 0;
+  bool START = true; // at the start of a statement
+};
 
 // A type as the comparison sees it: upper case, single blanks, PTR.
 std::string TYPEOF(const std::vector<TOKEN> &toks, size_t from, size_t to) {
@@ -219,23 +238,57 @@ PROCHEAD PARSEHEAD(const std::vector<TOKEN> &all, size_t at) {
 } // namespace
 
 PROCHEAD READHEAD(const std::string &source, const std::string &routine) {
-  const std::vector<TOKEN> toks = TOKENS(source);
-  bool start = true;
-  for (size_t i = 0; i < toks.size(); ++i) {
-    if (toks[i].KIND == TOK::END) {
-      start = true;
+  LEXER lex(source);
+  std::vector<TOKEN> stmt; // the tokens of one statement
+  TOKEN t;
+  bool more = true;
+  while (more) {
+    stmt.clear();
+    while ((more = lex.NEXT(t)) && t.KIND != TOK::END) stmt.push_back(t);
+    size_t j = 0;
+    if (!stmt.empty() && (IS(stmt[0], "PUBLIC") || IS(stmt[0], "PRIVATE"))) ++j;
+    if (!(j + 1 < stmt.size() && (IS(stmt[j], "SUB") || IS(stmt[j], "FUNCTION")) &&
+          stmt[j + 1].KIND == TOK::WORD &&
+          SAMEWORD(stmt[j + 1].TEXT, routine.data(), routine.size())))
       continue;
+    // A line end inside the parentheses (a continuation "_" forgotten) does
+    // not end the head.
+    int depth = 0;
+    for (size_t i = j; i < stmt.size(); ++i) {
+      if (ISPUNCT(stmt[i], '(')) ++depth;
+      if (ISPUNCT(stmt[i], ')')) --depth;
     }
-    if (!start) continue;
-    start = false;
-    size_t j = i;
-    if (IS(toks[j], "PUBLIC") || IS(toks[j], "PRIVATE")) ++j;
-    if (j + 1 < toks.size() && (IS(toks[j], "SUB") || IS(toks[j], "FUNCTION")) &&
-        toks[j + 1].KIND == TOK::WORD && SAMEWORD(toks[j + 1].TEXT, routine.data(), routine.size()))
-      return PARSEHEAD(toks, j);
+    if (depth > 0) {
+      while (lex.NEXT(t)) {
+        if (t.KIND == TOK::END) {
+          if (depth > 0) continue;
+          break;
+        }
+        if (ISPUNCT(t, '(')) ++depth;
+        if (ISPUNCT(t, ')')) --depth;
+        stmt.push_back(t);
+      }
+    }
+    return PARSEHEAD(stmt, j);
   }
   return PROCHEAD();
 }
+
+namespace {
+
+// The head stands in source as the generator writes it: after nothing but
+// comment lines (so no other statement comes first), byte for byte.
+bool ASWRITTEN(const std::string &source, const std::string &head) {
+  size_t at = 0;
+  while (at < source.size() && source[at] == '\'') {
+    at = source.find('\n', at);
+    if (at == std::string::npos) return false;
+    ++at;
+  }
+  return source.compare(at, head.size(), head) == 0;
+}
+
+} // namespace
 
 bool SAMEHEAD(const PROCHEAD &a, const PROCHEAD &b) {
   return a.FOUND && b.FOUND && a.FUNCTION == b.FUNCTION && a.TYPES == b.TYPES &&
@@ -256,7 +309,21 @@ void XMLDATA::FINDDRIFT(const XMLSCAN &scan) {
   const FOLDERLIST callbacks(folder);
   // Each class and signal is looked up once.
   std::unordered_map<std::string, int32_t> found;
-  std::unordered_map<int32_t, PROCHEAD> shapes;
+  struct SHAPE {
+    HEADPARTS PARTS;
+    PROCHEAD HEAD;
+  };
+  std::unordered_map<int32_t, SHAPE> shapes;
+  // The head's parts and shape do not depend on the name, so each
+  // definition's are worked out once.
+  auto shapeof = [&](int32_t ref) -> const SHAPE & {
+    auto shape = shapes.find(ref);
+    if (shape == shapes.end()) {
+      const HEADPARTS parts = GENHEADPARTS(*UI, ref);
+      shape = shapes.emplace(ref, SHAPE{parts, READHEAD(GENHEAD(parts, "x"), "x")}).first;
+    }
+    return shape->second;
+  };
   HANDLERS->FOREACH([&](std::string &handler) {
     // Names that get no callback file have no head to compare.
     if (HANDLERREFUSED(handler) || HANDLERISPATH(handler) || !uses.count(handler)) return 0;
@@ -287,17 +354,17 @@ void XMLDATA::FINDDRIFT(const XMLSCAN &scan) {
       alike = alike && ref->second == mine;
     }
     if (alike && !exists) return 0;
+    const SHAPE &own = shapeof(mine);
+    const std::string written = GENHEAD(own.PARTS, routine);
     if (alike) {
-      // The usual case: one definition, and a file to compare with it. The
-      // head's shape does not depend on the name, so each definition's is
-      // worked out once; the full head only for a file that differs.
-      auto shape = shapes.find(mine);
-      if (shape == shapes.end())
-        shape = shapes.emplace(mine, READHEAD(GENCALLBACK(*UI, "x", mine), "x")).first;
+      // The usual case: one definition, and a file to compare with it; the
+      // full head only for a file that differs.
       std::string text;
-      if (READFILE(file, text) && SAMEHEAD(READHEAD(text, routine), shape->second)) return 0;
+      if (READFILE(file, text) &&
+          (ASWRITTEN(text, written) || SAMEHEAD(READHEAD(text, routine), own.HEAD)))
+        return 0;
     }
-    const PROCHEAD now = READHEAD(GENHANDLER(*UI, handler), routine);
+    const PROCHEAD now = READHEAD(written, routine);
 
     // One head per signal; the first signal's is the one written.
     HEADCONFLICT conflict;
@@ -305,14 +372,12 @@ void XMLDATA::FINDDRIFT(const XMLSCAN &scan) {
     conflict.USES.push_back(use(*list[0], now.TEXT));
     std::vector<PROCHEAD> heads{now};
     for (size_t i = 0; i < list.size() && !alike; ++i) {
-      const XMLITEM *it = list[i];
-      const int32_t ref = refs[i];
-      const PROCHEAD h = READHEAD(GENCALLBACK(*UI, handler, ref), routine);
+      const SHAPE &other = shapeof(refs[i]);
       bool known = false;
-      for (const PROCHEAD &k : heads) known = known || SAMEHEAD(k, h);
+      for (const PROCHEAD &k : heads) known = known || SAMEHEAD(k, other.HEAD);
       if (known) continue;
-      heads.push_back(h);
-      conflict.USES.push_back(use(*it, h.TEXT));
+      heads.push_back(READHEAD(GENHEAD(other.PARTS, routine), routine));
+      conflict.USES.push_back(use(*list[i], heads.back().TEXT));
     }
     if (conflict.USES.size() > 1) CONFLICTS.push_back(conflict);
 
@@ -326,6 +391,7 @@ void XMLDATA::FINDDRIFT(const XMLSCAN &scan) {
       DRIFTS.push_back(d);
       return 0;
     }
+    if (ASWRITTEN(text, written)) return 0;
     const PROCHEAD old = READHEAD(text, routine);
     if (SAMEHEAD(old, now)) return 0;
     d.OLDHEAD = old.FOUND ? old.TEXT : "";

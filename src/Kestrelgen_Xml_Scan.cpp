@@ -20,12 +20,13 @@ struct PARSE {
   std::string EXT;
   bool ROOTSEEN = false;
   const char *OBJTAG = "object";
-  // For each open element: the class and the id of the nearest object
-  // enclosing (or being) it, "" outside every object, and that object's
-  // own class when it is a template ("" otherwise).
-  std::vector<std::string> CLASSES;
-  std::vector<std::string> IDS;
-  std::vector<std::string> TEMPLATES;
+  // The objects open, innermost last: class, id, and the own class of a
+  // template ("" otherwise); and for each open element whether it is one.
+  struct OWNER {
+    std::string CLASS, ID, TEMPLATE;
+  };
+  std::vector<OWNER> OWNERS;
+  std::vector<bool> OPENS;
 };
 
 const char *ATTR(const gchar **names, const gchar **values, const char *name) {
@@ -50,10 +51,9 @@ void STARTELEMENT(GMarkupParseContext *, const gchar *element, const gchar **nam
     else s.FORMAT = p.EXT == ".glade" ? XMLFORMAT::LIBGLADE : XMLFORMAT::BUILDER;
     p.OBJTAG = s.FORMAT == XMLFORMAT::LIBGLADE ? "widget" : "object";
   }
-  const std::string enclosing = p.CLASSES.empty() ? std::string() : p.CLASSES.back();
-  const std::string enclosingid = p.IDS.empty() ? std::string() : p.IDS.back();
-  const std::string enclosingtmpl = p.TEMPLATES.empty() ? std::string() : p.TEMPLATES.back();
-  std::string inner = enclosing, innerid = enclosingid, innertmpl = enclosingtmpl;
+  static const PARSE::OWNER outside;
+  const PARSE::OWNER &owner = p.OWNERS.empty() ? outside : p.OWNERS.back();
+  bool opens = false;
 
   if (std::strcmp(element, "requires") == 0) {
     if (!s.REQUIRED && ATTRS(names, values, "lib") == "gtk+") {
@@ -63,12 +63,14 @@ void STARTELEMENT(GMarkupParseContext *, const gchar *element, const gchar **nam
   } else if (std::strcmp(element, "signal") == 0) {
     XMLITEM it;
     it.SIGNAL = true;
-    it.CLASS = enclosing;
-    it.ID = enclosingid;
-    it.TEMPLATE = enclosingtmpl;
     it.NAME = ATTRS(names, values, "name");
-    it.HANDLER = ATTRS(names, values, "handler");
-    if (!it.NAME.empty()) s.ITEMS.push_back(it);
+    if (!it.NAME.empty()) {
+      it.CLASS = owner.CLASS;
+      it.ID = owner.ID;
+      it.TEMPLATE = owner.TEMPLATE;
+      it.HANDLER = ATTRS(names, values, "handler");
+      s.ITEMS.push_back(std::move(it));
+    }
   } else if (std::strcmp(element, p.OBJTAG) == 0 ||
              (s.FORMAT == XMLFORMAT::BUILDER && std::strcmp(element, "template") == 0)) {
     // A template stands for an object of its parent class, without an id.
@@ -78,22 +80,19 @@ void STARTELEMENT(GMarkupParseContext *, const gchar *element, const gchar **nam
     if (!tmpl) it.ID = ATTRS(names, values, "id");
     if (tmpl) it.TEMPLATE = ATTRS(names, values, "class");
     if (!it.CLASS.empty()) {
-      inner = it.CLASS;
-      innerid = it.ID;
-      innertmpl = it.TEMPLATE;
-      s.ITEMS.push_back(it);
+      p.OWNERS.push_back({it.CLASS, it.ID, it.TEMPLATE});
+      opens = true;
+      s.ITEMS.push_back(std::move(it));
     }
   }
-  p.CLASSES.push_back(inner);
-  p.IDS.push_back(innerid);
-  p.TEMPLATES.push_back(innertmpl);
+  p.OPENS.push_back(opens);
 }
 
 void ENDELEMENT(GMarkupParseContext *, const gchar *, gpointer data, GError **) {
   PARSE &p = *static_cast<PARSE *>(data);
-  if (!p.CLASSES.empty()) p.CLASSES.pop_back();
-  if (!p.IDS.empty()) p.IDS.pop_back();
-  if (!p.TEMPLATES.empty()) p.TEMPLATES.pop_back();
+  if (p.OPENS.empty()) return;
+  if (p.OPENS.back()) p.OWNERS.pop_back();
+  p.OPENS.pop_back();
 }
 
 } // namespace

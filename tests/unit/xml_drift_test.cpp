@@ -221,6 +221,40 @@ TEST_F(DriftScan, OneNameForSignalsWithDifferentHeads) {
   EXPECT_NE(out.find(want), std::string::npos) << out;
 }
 
+TEST_F(DriftScan, OnlyTheFirstHeadOfTheNameCounts) {
+  // Files as the program writes them are the usual case. Each of the others
+  // also holds the head it would write now, but not where the first SUB of
+  // the name stands: in a block comment before it, after it, or behind a
+  // statement.
+  s.Write("demo.ui", Builder("<object class=\"GtkToggleButton\" id=\"t\">\n"
+                             "  <signal name=\"toggled\" handler=\"on_ok\"/>\n"
+                             "</object>\n"));
+  s.LoadFile("demo.ui");
+  const std::string now = GENHANDLER(s.ui, "on_ok");
+  const std::string head = now.substr(0, now.find(") EXPORT\n") + 9);
+  const std::string top = "' ^^^\n'< a header >\n' vvv\n";
+  const struct {
+    const char *what;
+    std::string source;
+    bool drifted;
+  } cases[] = {
+      {"as written", top + now, false},
+      {"as written, CR LF", top + head.substr(0, head.size() - 1) + "\r\nEND SUB\r\n", false},
+      {"the new head in a block comment first", top + "/'\n" + head + "'/\n" + CLICKED, true},
+      {"the new head after the old one", top + CLICKED + "\n' " + head + head, true},
+      {"a statement first", "#INCLUDE ONCE \"x.bi\"\n" + now, false},
+      {"a statement first, then the old head", "DIM x AS INTEGER\n" + std::string(CLICKED) + head,
+       true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    s.Write("on_ok.bas", c.source);
+    s.LoadFile("demo.ui");
+    EXPECT_EQ(s.P().DRIFTS.size(), c.drifted ? 1u : 0u);
+    EXPECT_EQ(kt::ReadFile(s.dir / "on_ok.bas"), c.source);
+  }
+}
+
 TEST_F(DriftScan, UnreadableFileIsListed) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   s.Write("demo.ui", Builder("<object class=\"GtkButton\" id=\"b\">\n"
