@@ -22,6 +22,11 @@ struct SIGCLASS {
   std::vector<std::string> IFACES;
 };
 
+// A definition file held in memory, and how far it has been read.
+struct SIGTEXT {
+  const char *AT, *END;
+};
+
 class SIGDATA : public REPDATA {
 public:
   // The class hierarchy of the GTK version, read from the class file whose
@@ -34,9 +39,11 @@ public:
   SIGDATA() = default;
   SIGDATA(USERINT &owner, const std::string &filename);
 
-  static std::string READNAME(FILE *file);
-  static std::string READTYP(FILE *file);
-  static std::string READPAR(FILE *file);
+  // The readers of one definition's parts, each going on where the one
+  // before stopped.
+  static std::string READNAME(SIGTEXT &file);
+  static std::string READTYP(SIGTEXT &file);
+  static std::string READPAR(SIGTEXT &file);
   static void CHECKMINUS(std::string &text);
 
   // The definition reference (4 bytes) for a signal emitted by a class.

@@ -9,9 +9,10 @@
 
 namespace {
 
-// The next byte of the file, EOF at its end. The program reads its files
-// from one thread only: no lock per byte.
-inline int NEXT(FILE *file) { return getc_unlocked(file); }
+// The next byte of the file, EOF at its end.
+inline int NEXT(SIGTEXT &file) {
+  return file.AT < file.END ? static_cast<unsigned char>(*file.AT++) : EOF;
+}
 
 // The last bytes read, to tell when they end with a marker (a text constant
 // of N - 1 bytes). It keeps them in a buffer of its own, twice the marker's
@@ -40,11 +41,10 @@ private:
 
 // Reads on until the bytes just read equal marker; false at the end of the
 // file.
-template <size_t N> bool SKIPTO(FILE *file, const char (&marker)[N]) {
-  TAIL<N> tail(marker);
-  for (int c; (c = NEXT(file)) != EOF;)
-    if (tail.ADD(static_cast<char>(c))) return true;
-  return false;
+template <size_t N> bool SKIPTO(SIGTEXT &file, const char (&marker)[N]) {
+  const void *at = memmem(file.AT, static_cast<size_t>(file.END - file.AT), marker, N - 1);
+  file.AT = at ? static_cast<const char *>(at) + (N - 1) : file.END;
+  return at != nullptr;
 }
 
 bool ISLETTERDIGIT(int c) {
@@ -61,18 +61,21 @@ void SIGDATA::CHECKMINUS(std::string &text) {
     if (c == '-') c = '_';
 }
 
-std::string SIGDATA::READNAME(FILE *file) {
+std::string SIGDATA::READNAME(SIGTEXT &file) {
   if (!SKIPTO(file, "The \"")) return "";
-  std::string name;
-  int c;
-  while ((c = NEXT(file)) != EOF && c != '"') name += static_cast<char>(c);
-  if (c == EOF) return "";
+  const void *quote = std::memchr(file.AT, '"', static_cast<size_t>(file.END - file.AT));
+  if (!quote) {
+    file.AT = file.END;
+    return "";
+  }
+  std::string name(file.AT, static_cast<const char *>(quote));
+  file.AT = static_cast<const char *>(quote) + 1;
   if (!SKIPTO(file, " signal")) return "";
   CHECKMINUS(name);
   return name;
 }
 
-std::string SIGDATA::READTYP(FILE *file) {
+std::string SIGDATA::READTYP(SIGTEXT &file) {
   std::string type, suffix;
   type.reserve(32);
   TAIL<sizeof " user_function"> tail(" user_function");
@@ -99,23 +102,32 @@ std::string SIGDATA::READTYP(FILE *file) {
   return "";
 }
 
-std::string SIGDATA::READPAR(FILE *file) {
-  int c;
-  while ((c = NEXT(file)) != EOF && c != '(') {}
-  if (c == EOF) return "";
+std::string SIGDATA::READPAR(SIGTEXT &file) {
+  const void *open = std::memchr(file.AT, '(', static_cast<size_t>(file.END - file.AT));
+  if (!open) {
+    file.AT = file.END;
+    return "";
+  }
+  file.AT = static_cast<const char *>(open) + 1;
   enum { START, INWORD, AFTERWORD } state = START;
   std::string list, words, suffix;
   list.reserve(256);
   words.reserve(64);
-  while ((c = NEXT(file)) != EOF) {
+  for (int c; (c = NEXT(file)) != EOF;) {
     if (ISSPACE(c)) {
       if (state == INWORD) state = AFTERWORD;
     } else if (c == '*') {
       suffix += " PTR";
       state = AFTERWORD;
     } else if (ISLETTERDIGIT(c) || c == '-') {
+      // The whole run of word bytes at once.
       if (state == AFTERWORD) words += ' ';
-      words += c == '-' ? '_' : static_cast<char>(c);
+      const char *from = file.AT - 1;
+      while (file.AT < file.END && (ISLETTERDIGIT(*file.AT) || *file.AT == '-')) ++file.AT;
+      const size_t at = words.size();
+      words.append(from, file.AT);
+      for (size_t i = at; i < words.size(); ++i)
+        if (words[i] == '-') words[i] = '_';
       state = INWORD;
     } else if (c == ',' || c == ')') {
       size_t blank = words.rfind(' ');
@@ -139,13 +151,14 @@ std::string SIGDATA::READPAR(FILE *file) {
 }
 
 SIGDATA::SIGDATA(USERINT &owner, const std::string &filename) {
-  FILE *file = std::fopen(filename.c_str(), "rb");
-  if (owner.NO(file ? 0 : 1, filename) != 0) {
+  std::string text;
+  if (owner.NO(READFILE(filename, text) ? 0 : 1, filename) != 0) {
     owner.FAILED = true;
     return;
   }
+  SIGTEXT file{text.data(), text.data() + text.size()};
   int32_t refused = 0;
-  for (;;) {
+  while (file.AT < file.END) {
     std::string name = READNAME(file);
     if (name.empty()) break;
     std::string type = READTYP(file);
@@ -156,9 +169,7 @@ SIGDATA::SIGDATA(USERINT &owner, const std::string &filename) {
       owner.RAUS(" " + name);
       ++refused;
     }
-    if (std::feof(file)) break;
   }
-  std::fclose(file);
   if (refused) owner.RAUS("\n");
   owner.RAUS(" >> " + std::to_string(AZ()) + " " + T("definitions found") + "!\n");
   READCLASSES(CLASSFILE(filename));

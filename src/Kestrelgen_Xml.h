@@ -13,6 +13,7 @@
 
 class USERINT;
 struct XMLSCAN;
+class FOLDERLIST;
 
 // Bits of XMLDATA::FLAGS.
 enum : uint32_t {
@@ -175,7 +176,7 @@ public:
   // active catalogue, and each existing callback file's head against the
   // head the catalogue gives now; and their parts of the report.
   void CHECKSIGNALS(const XMLSCAN &scan);
-  void FINDDRIFT(const XMLSCAN &scan);
+  void FINDDRIFT(const XMLSCAN &scan, const FOLDERLIST &callbacks);
   void REPORTSIGNALS(bool blankline); // blankline: an empty line first
   void REPORTDRIFT();
 

@@ -8,9 +8,13 @@
 // signals whose heads differ from one another.
 #include "Kestrelgen.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <thread>
 #include <unordered_map>
 
 namespace {
@@ -288,6 +292,25 @@ bool ASWRITTEN(const std::string &source, const std::string &head) {
   return source.compare(at, head.size(), head) == 0;
 }
 
+// work(i) for each i below n: on a few threads when n is large enough to
+// pay for them. work must not touch what another i's work touches.
+void EACHINPARALLEL(size_t n, const std::function<void(size_t)> &work) {
+  const size_t threads = std::min<size_t>(std::thread::hardware_concurrency(), 8);
+  if (n < 256 || threads < 2) {
+    for (size_t i = 0; i < n; ++i) work(i);
+    return;
+  }
+  std::atomic<size_t> next{0};
+  auto run = [&] {
+    for (size_t i; (i = next.fetch_add(64)) < n;)
+      for (size_t k = i; k < std::min(n, i + 64); ++k) work(k);
+  };
+  std::vector<std::thread> pool;
+  for (size_t t = 1; t < threads; ++t) pool.emplace_back(run);
+  run();
+  for (std::thread &t : pool) t.join();
+}
+
 } // namespace
 
 bool SAMEHEAD(const PROCHEAD &a, const PROCHEAD &b) {
@@ -295,7 +318,7 @@ bool SAMEHEAD(const PROCHEAD &a, const PROCHEAD &b) {
          a.RESULT == b.RESULT;
 }
 
-void XMLDATA::FINDDRIFT(const XMLSCAN &scan) {
+void XMLDATA::FINDDRIFT(const XMLSCAN &scan, const FOLDERLIST &callbacks) {
   DRIFTS.clear();
   CONFLICTS.clear();
   if (!UI || !HANDLERS) return;
@@ -306,7 +329,6 @@ void XMLDATA::FINDDRIFT(const XMLSCAN &scan) {
       uses[it.HANDLER].push_back(&it);
 
   const std::string folder = CALLBACKFOLDER();
-  const FOLDERLIST callbacks(folder);
   // Each class and signal is looked up once.
   std::unordered_map<std::string, int32_t> found;
   struct SHAPE {
@@ -324,80 +346,105 @@ void XMLDATA::FINDDRIFT(const XMLSCAN &scan) {
     }
     return shape->second;
   };
+  // What each callback's comparison needs, in the handler list's order.
+  struct JOB {
+    std::string HANDLER, ROUTINE, FILE;
+    const std::vector<const XMLITEM *> *LIST;
+    std::vector<int32_t> REFS;
+    bool EXISTS, ALIKE;
+    const SHAPE *OWN;    // the shape of the callback's own definition
+    std::string WRITTEN; // the head written now
+    bool SAME = false;   // alike, and the file has the head written now
+  };
+  std::vector<JOB> jobs;
   HANDLERS->FOREACH([&](std::string &handler) {
     // Names that get no callback file have no head to compare.
-    if (HANDLERREFUSED(handler) || HANDLERISPATH(handler) || !uses.count(handler)) return 0;
-    std::string routine = handler;
-    SIGDATA::CHECKMINUS(routine);
-    const std::vector<const XMLITEM *> &list = uses[handler];
-    auto use = [&](const XMLITEM &it, const std::string &head) {
-      SIGNALUSE u;
-      u.ID = it.ID;
-      u.CLASS = it.CLASS;
-      u.SIGNAL = it.NAME;
-      u.HEAD = head;
-      return u;
-    };
+    if (HANDLERREFUSED(handler) || HANDLERISPATH(handler)) return 0;
+    auto listed = uses.find(handler);
+    if (listed == uses.end()) return 0;
+    JOB j;
+    j.HANDLER = handler;
+    j.ROUTINE = handler;
+    SIGDATA::CHECKMINUS(j.ROUTINE);
+    j.LIST = &listed->second;
     // Heads are built only where they can differ: for a callback file that
     // exists, or for signals whose definitions are not the callback's own.
-    const std::string file = folder + handler + ".bas";
-    const bool exists = callbacks.HAS(handler + ".bas");
+    j.FILE = folder + handler + ".bas";
+    j.EXISTS = callbacks.HAS(handler + ".bas");
     const int32_t mine = GETINT4(HANDLERS->REP(handler));
-    std::vector<int32_t> refs;
-    bool alike = true;
-    for (const XMLITEM *it : list) {
+    j.ALIKE = true;
+    for (const XMLITEM *it : *j.LIST) {
       auto ref = found.find(it->CLASS + '\0' + it->NAME);
       if (ref == found.end())
         ref = found.emplace(it->CLASS + '\0' + it->NAME,
                             GETINT4(FINDSIGNAL(*UI, it->CLASS, it->NAME))).first;
-      refs.push_back(ref->second);
-      alike = alike && ref->second == mine;
+      j.REFS.push_back(ref->second);
+      j.ALIKE = j.ALIKE && ref->second == mine;
     }
-    if (alike && !exists) return 0;
-    const SHAPE &own = shapeof(mine);
-    const std::string written = GENHEAD(own.PARTS, routine);
-    if (alike) {
-      // The usual case: one definition, and a file to compare with it; the
-      // full head only for a file that differs.
-      std::string text;
-      if (READFILE(file, text) &&
-          (ASWRITTEN(text, written) || SAMEHEAD(READHEAD(text, routine), own.HEAD)))
-        return 0;
-    }
-    const PROCHEAD now = READHEAD(written, routine);
+    if (j.ALIKE && !j.EXISTS) return 0;
+    j.OWN = &shapeof(mine);
+    j.WRITTEN = GENHEAD(j.OWN->PARTS, j.ROUTINE);
+    jobs.push_back(std::move(j));
+    return 0;
+  });
+
+  // The usual case: one definition, and a file to compare with it, whose
+  // full head is needed only when it differs. Reading the files is most of
+  // the work in a large project, so they are compared on several threads.
+  std::vector<JOB *> usual;
+  for (JOB &j : jobs)
+    if (j.ALIKE) usual.push_back(&j);
+  EACHINPARALLEL(usual.size(), [&](size_t i) {
+    JOB &j = *usual[i];
+    std::string text;
+    j.SAME = READFILE(j.FILE, text) &&
+             (ASWRITTEN(text, j.WRITTEN) || SAMEHEAD(READHEAD(text, j.ROUTINE), j.OWN->HEAD));
+  });
+
+  auto use = [&](const XMLITEM &it, const std::string &head) {
+    SIGNALUSE u;
+    u.ID = it.ID;
+    u.CLASS = it.CLASS;
+    u.SIGNAL = it.NAME;
+    u.HEAD = head;
+    return u;
+  };
+  for (const JOB &j : jobs) {
+    if (j.SAME) continue;
+    const std::vector<const XMLITEM *> &list = *j.LIST;
+    const PROCHEAD now = READHEAD(j.WRITTEN, j.ROUTINE);
 
     // One head per signal; the first signal's is the one written.
     HEADCONFLICT conflict;
-    conflict.HANDLER = handler;
+    conflict.HANDLER = j.HANDLER;
     conflict.USES.push_back(use(*list[0], now.TEXT));
     std::vector<PROCHEAD> heads{now};
-    for (size_t i = 0; i < list.size() && !alike; ++i) {
-      const SHAPE &other = shapeof(refs[i]);
+    for (size_t i = 0; i < list.size() && !j.ALIKE; ++i) {
+      const SHAPE &other = shapeof(j.REFS[i]);
       bool known = false;
       for (const PROCHEAD &k : heads) known = known || SAMEHEAD(k, other.HEAD);
       if (known) continue;
-      heads.push_back(READHEAD(GENHEAD(other.PARTS, routine), routine));
+      heads.push_back(READHEAD(GENHEAD(other.PARTS, j.ROUTINE), j.ROUTINE));
       conflict.USES.push_back(use(*list[i], heads.back().TEXT));
     }
     if (conflict.USES.size() > 1) CONFLICTS.push_back(conflict);
 
-    if (!exists) return 0;
+    if (!j.EXISTS) continue;
     DRIFTITEM d;
-    d.HANDLER = handler;
+    d.HANDLER = j.HANDLER;
     d.NOW = use(*list[0], now.TEXT);
     std::string text;
-    if (!READFILE(file, text)) {
+    if (!READFILE(j.FILE, text)) {
       d.UNREADABLE = true;
       DRIFTS.push_back(d);
-      return 0;
+      continue;
     }
-    if (ASWRITTEN(text, written)) return 0;
-    const PROCHEAD old = READHEAD(text, routine);
-    if (SAMEHEAD(old, now)) return 0;
+    if (ASWRITTEN(text, j.WRITTEN)) continue;
+    const PROCHEAD old = READHEAD(text, j.ROUTINE);
+    if (SAMEHEAD(old, now)) continue;
     d.OLDHEAD = old.FOUND ? old.TEXT : "";
     DRIFTS.push_back(d);
-    return 0;
-  });
+  }
 }
 
 void XMLDATA::REPORTDRIFT() {

@@ -248,7 +248,7 @@ void XMLDATA::READXML() {
     }
   }
   CHECKSIGNALS(scan);
-  FINDDRIFT(scan);
+  FINDDRIFT(scan, callbacks);
   FLAGS |= XML_VALID;
   REPORT(existing, unwritable, mainfound && !mainrefused);
 }

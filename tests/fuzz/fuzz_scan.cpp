@@ -109,7 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // Not well-formed: nothing of it is taken.
     FZ_CHECK(keys.empty() && widgets.empty() && p.MAINWINDOW.empty(), log);
     FZ_CHECK(log.find("not well-formed XML") != std::string::npos, log);
-    FZ_CHECK(log.find("RESULTS") == std::string::npos, log);
+    // The results section (a line of its own; a parser message may quote
+    // the word from the file).
+    FZ_CHECK(log.find("\nRESULTS:\n") == std::string::npos, log);
     FZ_CHECK(p.GTKVERSION == initial, "version changed by a rejected file");
     return 0;
   }

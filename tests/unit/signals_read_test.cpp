@@ -174,16 +174,14 @@ TEST(SignalsRead, MissingFileLeavesAnEmptyCatalogue) {
 }
 
 TEST(SignalsRead, ReadersContinueWhereThePreviousStopped) {
-  kt::TempDir dir;
-  kt::WriteFile(dir / "f", "x The \"row-activated\" signal\r\nvoid\r\nuser_function (GtkTreeView *t,"
-                           " GtkTreePath *p, gpointer u) rest");
-  FILE *f = std::fopen((dir / "f").c_str(), "rb");
-  ASSERT_NE(f, nullptr);
+  const std::string text = "x The \"row-activated\" signal\r\nvoid\r\nuser_function (GtkTreeView *t,"
+                           " GtkTreePath *p, gpointer u) rest";
+  SIGTEXT f{text.data(), text.data() + text.size()};
   EXPECT_EQ(SIGDATA::READNAME(f), "row_activated");
   EXPECT_EQ(SIGDATA::READTYP(f), "");
   EXPECT_EQ(SIGDATA::READPAR(f), "GtkTreeView PTR\tt\tGtkTreePath PTR\tp\tgpointer\tu");
+  EXPECT_EQ(std::string(f.AT), " rest");
   EXPECT_EQ(SIGDATA::READNAME(f), "");
-  std::fclose(f);
 
   std::string s = "-a-b-";
   SIGDATA::CHECKMINUS(s);
