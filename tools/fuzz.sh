@@ -66,11 +66,14 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebI
 cmake --build "$build" -j"$jobs" --target fuzz_all >/dev/null
 
 # Input size limits: the catalogues and GUI-XML files are larger than the
-# settings, command lines and operation programs.
+# settings, command lines and operation programs. A keyed list program of a
+# kilobyte is some hundred operations; longer ones (each checked against the
+# plain model) only slow the search down.
 maxlen() {
   case $1 in
     scan) echo 24576 ;;
     readbas) echo 8192 ;;
+    repdata) echo 1024 ;;
     *) echo 4096 ;;
   esac
 }
