@@ -21,7 +21,8 @@ std::vector<std::string> IDS(const std::string &packed) {
 // The lookup text of an object: the id as the GUI-XML spells it, when that
 // is the id the name was made of; else the name itself. (The scan refused
 // every id that cannot stand in a string literal.)
-std::string SPELLED(const std::string &name, const std::string &spelled) {
+const std::string &SPELLED(const std::string &name, const std::string &spelled) {
+  if (spelled == name) return name; // the usual case: the id is a name as it stands
   std::string check;
   return !spelled.empty() && FBNAME(spelled, check) && check == name ? spelled : name;
 }
@@ -79,9 +80,16 @@ void CODINGKELTOREF(const XMLDATA &project, const std::string &get) {
   const std::vector<std::string> names = IDS(p.WIDGETS);
   std::vector<std::string> spelled = IDS(p.WIDGETIDS);
   if (spelled.size() != names.size()) spelled.assign(names.size(), "");
-  for (size_t i = 0; i < names.size(); ++i)
-    CODEBUF += ind + names[i] + " = " + get + dot + "XML, \"" +
-               SPELLED(names[i], spelled[i]) + "\")\n";
+  for (size_t i = 0; i < names.size(); ++i) {
+    CODEBUF += ind;
+    CODEBUF += names[i];
+    CODEBUF += " = ";
+    CODEBUF += get;
+    CODEBUF += dot;
+    CODEBUF += "XML, \"";
+    CODEBUF += SPELLED(names[i], spelled[i]);
+    CODEBUF += "\")\n";
+  }
   if (RECORD(p)) CODEBUF += "END WITH\n";
 }
 

@@ -60,9 +60,13 @@ const char *const BUILTINTYPE = "object";
 
 bool FBKEYWORD(const std::string &name) {
   const std::string lower = FBLOWER(name);
+  // Compared as the bytes they are (the order of the list), without copies.
+  struct BYTEORDER {
+    bool operator()(const char *a, const std::string &b) const { return b.compare(a) > 0; }
+    bool operator()(const std::string &a, const char *b) const { return a.compare(b) < 0; }
+  };
   return lower == BUILTINTYPE ||
-         std::binary_search(std::begin(KEYWORDS), std::end(KEYWORDS), lower,
-                            [](const std::string &a, const std::string &b) { return a < b; });
+         std::binary_search(std::begin(KEYWORDS), std::end(KEYWORDS), lower, BYTEORDER());
 }
 
 std::string FBPARNAME(const std::string &name) {

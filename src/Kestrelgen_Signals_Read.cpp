@@ -115,6 +115,8 @@ std::string SIGDATA::READPAR(SIGTEXT &file) {
   words.reserve(64);
   for (int c; (c = NEXT(file)) != EOF;) {
     if (ISSPACE(c)) {
+      // The whole run of white space (the prototypes' indentation) at once.
+      while (file.AT < file.END && ISSPACE(*file.AT)) ++file.AT;
       if (state == INWORD) state = AFTERWORD;
     } else if (c == '*') {
       suffix += " PTR";
