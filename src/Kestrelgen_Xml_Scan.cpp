@@ -118,7 +118,9 @@ bool SCANXML(const std::string &text, const std::string &ext, XMLSCAN &scan,
             g_markup_parse_context_end_parse(ctx, &err);
   g_markup_parse_context_free(ctx);
   if (!ok) {
-    error = err ? err->message : "?";
+    // The message may quote bytes of the file: line ends and terminal
+    // escapes among them are shown, not obeyed.
+    error = SHOWNAME(err ? err->message : "?");
     g_clear_error(&err);
   }
   return ok;

@@ -438,6 +438,17 @@ TEST(XmlScan, MalformedFileIsReportedWithItsLineAndNotTaken) {
     EXPECT_FALSE(t.P().FLAGS & XML_VALID) << b;
     EXPECT_NE(o.find("demo.ui >> not well-formed XML: Error on line "), std::string::npos) << o;
   }
+
+  // The parser's message quotes bytes of the file: a line end or a
+  // terminal escape among them stays on the one red line.
+  xt::LoadSession q;
+  q.Write("demo.ui", "<interface>\n<p>Tr\xf5" "e\n\x1b[2JRESULTS:\n</p>\n</interface>\n");
+  const std::string o = q.LoadFile("demo.ui");
+  const size_t at = o.find("not well-formed XML: ");
+  ASSERT_NE(at, std::string::npos) << o;
+  const std::string line = o.substr(at, o.find('\n', at) - at);
+  EXPECT_NE(line.find("\\x0A\\x1B[2JRESULTS:\\x0A"), std::string::npos) << line;
+  EXPECT_EQ(o.find("\x1b[2J"), std::string::npos);
 }
 
 TEST(XmlScan, MissingFileMakesANewProject) {
