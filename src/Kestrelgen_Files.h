@@ -60,6 +60,10 @@ public:
   // False (and nothing staged) when the temporary file cannot be written, or
   // when the batch already holds a file of that name.
   bool STAGE(const std::string &name, const std::string &data, bool keep);
+  // Stage an empty file for name that another program fills: tmp becomes
+  // the temporary file's name (with name's folder part), which COMMIT makes
+  // durable and moves into place like any staged file.
+  bool RESERVE(const std::string &name, std::string &tmp);
   // A file of that name (relative to the current folder) is staged.
   bool PENDING(const std::string &name) const;
   // A file of that name is staged or exists: for a folder met the first time

@@ -1,7 +1,8 @@
 // Kestrelgen_UI_I18n.cpp: the translation template NAME.pot: GNU gettext's
 // xgettext run over the callback folder, the headers, the sources and the
 // GUI-XML file of the project, the first successful run creating the template
-// and every later one merging into it.
+// and every later one merging into it, all in a hidden temporary file that
+// replaces the old template only when every run is done.
 #include "Kestrelgen.h"
 
 #include <algorithm>
@@ -15,11 +16,6 @@ bool SAMEFOLDER(const std::string &a, const std::string &b) {
   struct stat sa, sb;
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;
-}
-
-bool LEXISTS(const std::string &name) {
-  struct stat st;
-  return lstat(name.c_str(), &st) == 0;
 }
 
 std::vector<std::string> JOIN(std::initializer_list<const std::vector<std::string> *> groups) {
@@ -103,17 +99,23 @@ void USERINT::GENI18N() {
     return;
   }
 
-  // The base folder is the project folder in both run modes.
+  // The base folder is the project folder in both run modes. xgettext writes
+  // into a hidden temporary file beside the template, which replaces the
+  // old template only once every run is done and it is durable: a failure
+  // or a kill leaves the old template as it was.
   const std::string base = P.PATH.empty() ? CURRENTFOLDER() : P.PATH;
   const std::string pot = P.NAME + ".pot";
   const std::string target = base + "/" + pot;
-  if (LEXISTS(target) && !KILLFILE(target) && LEXISTS(target)) {
+  WRITEBATCH batch; // what is not committed is removed when it ends
+  std::string tmp;
+  if (!batch.RESERVE(target, tmp)) {
     RAUSROT(T("Error: Can't write to") + ": " + FILENAME2UTF8(target) + "!\n");
     FAILED = true;
     return;
   }
+  const std::string tmpname = tmp.substr(tmp.rfind('/') + 1);
 
-  const std::vector<std::string> output{"--output=" + pot, "--no-wrap", "--from-code=utf-8"};
+  const std::vector<std::string> output{"--output=" + tmpname, "--no-wrap", "--from-code=utf-8"};
   const std::vector<std::string> keywords{
       "--keyword=",
       "--keyword=__",
@@ -154,18 +156,12 @@ void USERINT::GENI18N() {
     FOLDER(kelto);
     // Only inside the kelto folder: elsewhere "the parent folder" would be
     // some other folder, and its files are none of this run's business.
+    // The run there writes straight into the temporary file of the base
+    // folder.
     if (SAMEFOLDER(".", kelto)) {
-      if (run(sources, "*.bas")) {
-        std::string data;
-        if (READFILE(pot, data) && WRITEFILE(target, data)) {
-          KILLFILE(pot);
-        } else {
-          // The kelto folder keeps its template; the runs below start anew.
-          RAUSROT(T("Error: Can't write to") + ": " + FILENAME2UTF8(target) + "!\n");
-          merge = "--force-po";
-          incomplete = true;
-        }
-      }
+      std::vector<std::string> args = sources;
+      args[0] = "--output=" + tmp;
+      run(args, "*.bas");
     } else {
       incomplete = true;
     }
@@ -183,5 +179,14 @@ void USERINT::GENI18N() {
   const std::string ext = P.XMLNAME().substr(std::min(P.NAME.size(), P.XMLNAME().size()));
   run(JOIN({&output, &package, &gui}), "*" + ext);
 
-  if (incomplete || !FILEEXISTS(target)) FAILED = true;
+  if (incomplete || merge != "--join-existing") {
+    // Part of the texts, or none: the old template stays.
+    RAUSROT(T("Error: Template incomplete, not written") + ": " + FILENAME2UTF8(target) + "!\n");
+    FAILED = true;
+    return;
+  }
+  if (!batch.COMMIT()[0]) {
+    RAUSROT(T("Error: Can't write to") + ": " + FILENAME2UTF8(target) + "!\n");
+    FAILED = true;
+  }
 }

@@ -3,6 +3,7 @@
 // the batch sequence of a terminal run.
 #include "Kestrelgen.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -76,8 +77,32 @@ int32_t USERINT::INIT() {
   return CMD.HAS("-w") ? WATCH() : BATCH();
 }
 
+namespace {
+
+// The project folder, where every step of the run writes, is still there and
+// can be written: said once in red when not, before any step fails on it.
+bool PROJECTWRITABLE(USERINT &ui) {
+  const std::string &path = ui.PROJECT.PATH;
+  struct stat st;
+  if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    ui.RAUS(T("Cannot open folder") + " ");
+    ui.RAUSROT(path + "\n");
+    return false;
+  }
+  if (access(path.c_str(), W_OK) != 0) {
+    ui.RAUSROT(T("Error: Can't write to") + ": " + ui.FILENAME2UTF8(path) + "!\n");
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
 int32_t USERINT::BATCH() {
-  if (PROJECT.FLAGS & XML_VALID) {
+  const bool writes = !CMD.HAS("-N") || CMD.HAS("-x") || CMD.HAS("-a") || CMD.HAS("-A");
+  if ((PROJECT.FLAGS & XML_VALID) && writes && !DRYRUN && !PROJECTWRITABLE(*this)) {
+    FAILED = true;
+  } else if (PROJECT.FLAGS & XML_VALID) {
     // The project folder stays the folder of the GUI-XML file.
     if (!CMD.HAS("-N") && CMD.HAS("-n")) {
       int32_t a = ANTWORT(T("Sketching"), T("_Yes"), T("_No"), T("_Cancel"));

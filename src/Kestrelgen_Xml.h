@@ -146,6 +146,16 @@ public:
   static void FINDUIN(const std::string &text, const std::string &key,
                       uint32_t &field);
 
+  // A settings file or main program of the load that holds what no text
+  // file of a person's holds (a NUL byte, a line longer than MAXTEXTLINE):
+  // said in red; the load then stops, and nothing is generated.
+  bool REFUSED = false;
+  static const size_t MAXTEXTLINE = 65536;
+  // The fault of such a text (translated, with its line), empty for none.
+  static std::string TEXTFAULT(const std::string &text);
+  // The lines of a text: LF, CR LF and CR alone each end a line.
+  static std::vector<std::string> ANYLINES(const std::string &text);
+
   // Read-back of the main program.
   void READBAS();
   static void FINDBAS(const std::string &text, const std::string &key,

@@ -65,10 +65,21 @@ void XMLDATA::INIT(const std::string &path, USERINT *ui) {
     PATH = UI->STARTDIR + "/" + PATH;
   if (PATH.empty() || chdir(PATH.c_str()) != 0) PATH = UI->STARTDIR;
 
+  REFUSED = false;
   UI->RAUSCLR(T("Load / analyse") + "\n\n");
-  if (!PATH.empty()) UI->FOLDER(PATH);
-
-  READINI(0);
-  READBAS();
-  READXML();
+  if (PATH.empty()) {
+    // The start folder was removed before the program started: nothing is
+    // read from whatever folder happens to be current.
+    UI->RAUSROT(T("The folder the program was started in no longer exists") + "!\n");
+    REFUSED = true;
+  } else {
+    UI->FOLDER(PATH);
+    READINI(0);
+    if (!REFUSED) READBAS();
+    if (!REFUSED) READXML();
+  }
+  if (REFUSED) {
+    FLAGS &= ~XML_VALID;
+    UI->FAILED = true;
+  }
 }

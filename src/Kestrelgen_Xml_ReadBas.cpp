@@ -60,7 +60,19 @@ void XMLDATA::READBAS() {
     FLAGS &= ~MAIN_FOUND;
     return;
   }
-  const std::vector<std::string> lines = TEXTLINES(text);
+  // A NUL byte or a line of megabytes: damage, or no program of this
+  // project. Nothing is taken from it, and it stays as it is.
+  const std::string fault = TEXTFAULT(text);
+  if (!fault.empty()) {
+    UI->RAUS(" >> ");
+    UI->RAUSROT(fault + "!\n");
+    UI->FAILED = true;
+    FLAGS |= MAIN_FOUND; // it is there: never written over
+    REFUSED = true;
+    return;
+  }
+  // Lines as the user's editor ends them: LF, CR LF or CR alone.
+  const std::vector<std::string> lines = ANYLINES(text);
   size_t i = 0;
   std::string head;
   for (; i < lines.size() && lines[i] != HEADEND; ++i) head += lines[i] + "\n";

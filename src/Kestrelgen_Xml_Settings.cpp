@@ -54,6 +54,35 @@ std::string BIT(uint32_t bits, uint32_t bit) { return (bits & bit) ? "1" : "0"; 
 
 } // namespace
 
+std::string XMLDATA::TEXTFAULT(const std::string &text) {
+  size_t line = 1, start = 0;
+  for (size_t p = 0; p < text.size(); ++p) {
+    const char c = text[p];
+    if (c == '\0') return T("not a text file: NUL byte in line") + " " + std::to_string(line);
+    if (c == '\n' || c == '\r') {
+      if (c == '\r' && p + 1 < text.size() && text[p + 1] == '\n') ++p;
+      ++line;
+      start = p + 1;
+    } else if (p - start >= MAXTEXTLINE) {
+      return T("line") + " " + std::to_string(line) + " " + T("too long (more than 65536 bytes)");
+    }
+  }
+  return std::string();
+}
+
+std::vector<std::string> XMLDATA::ANYLINES(const std::string &text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t e = text.find_first_of("\r\n", start);
+    if (e == std::string::npos) e = text.size();
+    lines.push_back(text.substr(start, e - start));
+    if (e + 1 < text.size() && text[e] == '\r' && text[e + 1] == '\n') ++e;
+    start = e + 1;
+  }
+  return lines;
+}
+
 void XMLDATA::FINDSTR(const std::string &text, const std::string &key,
                       std::string &field) {
   const size_t p = LINEKEY(text, key);
@@ -73,8 +102,17 @@ void XMLDATA::READINI(int32_t mode) {
   const bool present = FILEEXISTS(INIFILE);
   const bool red = READFILE(INIFILE, text);
   UI->NO(red ? 0 : 1, INIFILE);
-  if (!red) {
-    if (present) UI->FAILED = true; // there, but it cannot be read
+  // A settings file holds short lines of text: anything else is damage, and
+  // none of it is taken.
+  const std::string fault = red ? TEXTFAULT(text) : std::string();
+  if (!fault.empty()) {
+    UI->RAUS(" >> ");
+    UI->RAUSROT(fault + "!\n");
+    UI->FAILED = true;
+    if (mode < 1) REFUSED = true;
+  }
+  if (!red || !fault.empty()) {
+    if (!red && present) UI->FAILED = true; // there, but it cannot be read
     if (mode < 1) return;
     UI->RAUS(T("Setting default values") + "!\n");
     LINUXPATH = UI->STARTDIR;
@@ -88,7 +126,7 @@ void XMLDATA::READINI(int32_t mode) {
     LICE.clear();
     FLAGS = (FLAGS | I18N | KELTO_FOLDER) & ~GUI_IN_CODE;
     UI->UIFLAGS &= ~(MAKE | README | GEANY | FBIDE | FBEDIT | JELLY | WIN | RC);
-    // An unreadable file is the user's: it is not replaced.
+    // An unreadable or damaged file is the user's: it is not replaced.
     if (!present) SAVEINI();
     return;
   }

@@ -169,8 +169,9 @@ TEST(SourcesRun, UnwritableProjectFolderFails) {
   chmod(proj.path().c_str(), 0755);
   EXPECT_EQ(r.exitCode, 1) << r.text();
   const std::string log = r.text();
-  EXPECT_NE(log.find("File demo.bas >> Cannot open file!"), std::string::npos) << log;
-  EXPECT_NE(log.find("File demo_kelto.bas >> Cannot open file!"), std::string::npos) << log;
+  // Said once, before any file is tried.
+  EXPECT_NE(log.find("Error: Can't write to: " + proj.path() + "!\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Sketching"), std::string::npos) << log;
   EXPECT_EQ(log.find("Written"), std::string::npos) << log;
   EXPECT_EQ(kt::ListDir(proj.path()), std::vector<std::string>{"demo.ui"});
 }

@@ -106,6 +106,21 @@ std::string Tree(const std::string &dir, const std::string &prefix = "") {
   return all;
 }
 
+// A run's output with its time stamps masked, and the names of its hidden
+// temporary files (".NAME.kestrelgen-PID-XXXXXX", named by xgettext's
+// warnings about the template it writes), which differ from run to run.
+std::string Masked(const std::string &output) {
+  std::string out = kt::MaskTimes(output);
+  const std::string mark = ".kestrelgen-";
+  for (size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at + 1)) {
+    size_t end = at + mark.size();
+    while (end < out.size() && out[end] >= '0' && out[end] <= '9') ++end;
+    if (end == at + mark.size() || end + 7 > out.size() || out[end] != '-') continue;
+    out.replace(at + mark.size(), end + 7 - at - mark.size(), "PID-XXXXXX");
+  }
+  return out;
+}
+
 } // namespace
 
 // Terminal runs of every kind, with a display there: none of them connects
@@ -135,7 +150,7 @@ TEST(Startup, TerminalRunWithADisplayLoadsNoGtkAndOpensNoConnection) {
       EXPECT_FALSE(Maps(t, "libgdk")) << t.loaded;
       EXPECT_EQ(t.loaded.find(MODULE), std::string::npos) << t.loaded;
       // The folder differs from run to run, the rest must not.
-      std::string out = kt::MaskTimes(t.run.output);
+      std::string out = Masked(t.run.output);
       for (size_t at; (at = out.find(proj.path())) != std::string::npos;) out.replace(at, proj.path().size(), "PROJ");
       outputs[shown] = out;
     }
@@ -166,9 +181,9 @@ TEST(Startup, TerminalRunNeedsNoWindowModule) {
   kt::RunResult b = kt::Run(p.exe(), kt::RunOptions::Args({without / "demo.ui", "-x"}));
   EXPECT_EQ(a.exitCode, 0) << a.output;
   EXPECT_EQ(b.exitCode, 0) << b.output;
-  std::string out = kt::MaskTimes(b.output);
+  std::string out = Masked(b.output);
   for (size_t at; (at = out.find(without.path())) != std::string::npos;) out.replace(at, without.path().size(), with.path());
-  EXPECT_EQ(out, kt::MaskTimes(a.output));
+  EXPECT_EQ(out, Masked(a.output));
   EXPECT_EQ(Tree(without.path()), Tree(with.path()));
 
   kt::TempDir cwd;

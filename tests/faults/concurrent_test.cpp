@@ -37,8 +37,9 @@ TEST_P(RunsAtOnce, EveryFileCompleteAfterwards) {
   const Pair &p = GetParam();
   ASSERT_NO_FATAL_FAILURE(bench.MakeUsedProject());
   const Snapshot before = faults::Take(bench.project());
-  // What both runs leave one after the other.
+  // What both runs leave one after the other, and the first alone.
   ASSERT_EQ(Start(p.firstIsDriver, p.first).exitCode, 0);
+  const Snapshot first = faults::Take(bench.project());
   ASSERT_EQ(Start(p.secondIsDriver, p.second).exitCode, 0);
   const Snapshot after = faults::Take(bench.project());
 
@@ -60,9 +61,11 @@ TEST_P(RunsAtOnce, EveryFileCompleteAfterwards) {
       const auto want = after.find(f.first);
       if (want == after.end()) {
         ADD_FAILURE() << "round " << round << ": left behind " << f.first;
-      } else if (f.first != "demo.pot") {
-        // The translation template is still made in place by xgettext, so
-        // two runs at once may mix theirs (as the fault and kill tests allow).
+      } else if (f.first == "demo.pot" && first.count(f.first) && f.second == first.at(f.first)) {
+        // A complete template of the run that came second, made from the
+        // sources before the other run's clean-up removed a callback file:
+        // what the first run alone makes.
+      } else {
         EXPECT_EQ(f.second, want->second) << "round " << round << ": " << f.first;
       }
     }

@@ -42,10 +42,6 @@ protected:
           ++leftovers;
           continue;
         }
-        // The translation template is made by xgettext in place, after the
-        // old one is removed: a run killed in that step may leave none or a
-        // part of one. The next run makes it whole (checked below).
-        if (d == "lost: demo.pot" || d.rfind("neither old nor new: demo.pot ", 0) == 0) continue;
         what += " " + d + ";";
       }
       // The next run: nothing of the killed run in its report, and the

@@ -64,13 +64,7 @@ protected:
     if (r.exitCode == 0 && now == after && kt::MaskTimes(r.text()) == cleanText) return "";
     std::string what;
     if (r.exitCode != 1) what += " exit status " + std::to_string(r.exitCode) + ";";
-    for (const std::string &d : faults::Damage(before, after, now)) {
-      // The translation template is xgettext's own writing: a template run
-      // that fails half-way may leave one with only part of the texts (and
-      // says so). Every other file is the run's own.
-      if (r.exitCode == 1 && d == "neither old nor new: demo.pot (" + d.substr(d.find('(') + 1)) continue;
-      what += " " + d + ";";
-    }
+    for (const std::string &d : faults::Damage(before, after, now)) what += " " + d + ";";
     std::vector<std::string> red = faults::RedTexts(r.output);
     bool named = false;
     for (const std::string &t : red)

@@ -43,9 +43,34 @@ std::string Value(const std::string &rest) {
   return v;
 }
 
+// The lines of a text: LF, CR LF and a lone CR each end one.
+std::vector<std::string> AnyLines(const std::string &text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n' && text[i] != '\r') {
+      line += text[i];
+      continue;
+    }
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    lines.push_back(line);
+    line.clear();
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// No text of a person's: a NUL byte, or a line longer than 65536 bytes.
+bool Damaged(const std::string &text) {
+  if (text.find('\0') != std::string::npos) return true;
+  for (const std::string &l : AnyLines(text))
+    if (l.size() > 65536) return true;
+  return false;
+}
+
 // The main program as the model reads it, into p.
 void Plain(const std::string &text, XMLDATA &p) {
-  const std::vector<std::string> lines = fz::Lines(text);
+  const std::vector<std::string> lines = AnyLines(text);
   size_t i = 0;
   std::vector<std::string> head;
   for (; i < lines.size() && lines[i] != HEADEND; ++i) head.push_back(lines[i]);
@@ -123,17 +148,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fz::Begin();
   fz::Put("demo.bas", text);
   Sentinels(p, "demo", before);
+  APP.FAILED = false;
+  p.REFUSED = false;
   p.READBAS();
   const std::string log = fz::Log();
-  FZ_CHECK(!APP.FAILED, log);
   const Values got = Of(p);
   XMLDATA model;
   Sentinels(model, "demo", before);
-  Plain(text, model);
-  const Values want = Of(model);
-  FZ_CHECK(got == want, "read " + Describe(got) + "\nwanted " + Describe(want));
-  for (int i = 0; i < 7; ++i)
-    FZ_CHECK(log.find(std::string(KEYS[i]) + *Field(p, i) + "\"\n") != std::string::npos, log);
+  if (Damaged(text)) {
+    // Refused: said in red, nothing taken, and never written over.
+    FZ_CHECK(APP.FAILED && p.REFUSED, log);
+    FZ_CHECK(log.find("demo.bas >> ") == 0 && log.find(" line ") != std::string::npos, log);
+    model.FLAGS |= MAIN_FOUND;
+    FZ_CHECK(got == Of(model), "refused file changed " + Describe(got));
+  } else {
+    FZ_CHECK(!APP.FAILED && !p.REFUSED, log);
+    Plain(text, model);
+    const Values want = Of(model);
+    FZ_CHECK(got == want, "read " + Describe(got) + "\nwanted " + Describe(want));
+    for (int i = 0; i < 7; ++i)
+      FZ_CHECK(log.find(std::string(KEYS[i]) + *Field(p, i) + "\"\n") != std::string::npos, log);
+  }
 
   // The input as the values of a project: written, then read back.
   std::vector<std::string> parts(1);
@@ -171,9 +206,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::string program = fz::Get(name + ".bas");
   Sentinels(p, name, 0);
   APP.FAILED = false;
+  p.REFUSED = false;
   p.READBAS();
   Values back = Of(p);
   FZ_CHECK(back.flags & MAIN_FOUND, fz::Log());
+  if (Damaged(program)) {
+    // A value of more than 64 KiB makes a line that the read-back refuses.
+    FZ_CHECK(p.REFUSED && APP.FAILED, fz::Log());
+    fz::Home();
+    return 0;
+  }
   back.flags &= ~MAIN_FOUND;
   FZ_CHECK(back == written,
            "wrote " + Describe(written) + "\nread " + Describe(back) + "\n" + program);

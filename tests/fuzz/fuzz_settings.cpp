@@ -189,6 +189,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fz::Begin();
   fz::Put("Kestrelgen.ini", text);
 
+  // A NUL byte or a line longer than 65536 bytes: the file is refused in
+  // red; project mode takes nothing of it, defaults mode sets the defaults
+  // and leaves the file as it is.
+  bool damaged = text.find('\0') != std::string::npos;
+  for (size_t from = 0; !damaged && from <= text.size();) {
+    size_t to = text.find_first_of("\r\n", from);
+    if (to == std::string::npos) to = text.size();
+    damaged = to - from > 65536;
+    from = to + 1;
+  }
+  if (damaged) {
+    Other a(start);
+    a.ui.PROJECT.READINI(0);
+    FZ_CHECK(a.ui.FAILED && a.ui.PROJECT.REFUSED, a.sink.Text());
+    FZ_CHECK(a.sink.Text().find("Kestrelgen.ini >> ") == 0, a.sink.Text());
+    FZ_CHECK(From(a.ui) == start, "refused file changed:\n" + Diff(From(a.ui), start));
+    Other b(start);
+    b.ui.PROJECT.READINI(1);
+    Fields want = start;
+    want.linuxpath = "/start";
+    want.auth = want.mail = want.webs = want.desc = want.typename_ = want.gtkversion = want.lice = "";
+    want.vers = "0.0";
+    want.flags = (start.flags | I18N | KELTO_FOLDER) & ~GUI_IN_CODE;
+    want.uiflags = start.uiflags & ~(MAKE | README | GEANY | FBIDE | FBEDIT | JELLY | WIN | RC);
+    FZ_CHECK(b.ui.FAILED && From(b.ui) == want, "defaults mode:\n" + Diff(From(b.ui), want));
+    FZ_CHECK(fz::Get("Kestrelgen.ini") == text, "the refused file was written over");
+    fz::Home();
+    return 0;
+  }
+
   Other a(start);
   a.ui.PROJECT.READINI(0);
   const Fields read = From(a.ui);

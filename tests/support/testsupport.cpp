@@ -67,6 +67,12 @@ std::vector<std::string> ChildEnvironment(const RunOptions &o) {
     if (v.rfind("LANGUAGE=", 0) == 0 || v.rfind("LC_ALL=", 0) == 0 ||
         v.rfind("LC_MESSAGES=", 0) == 0 || v.rfind("LANG=", 0) == 0)
       continue;
+    // A variable the run sets itself replaces the inherited one (the first
+    // of two entries is the one a program sees).
+    const std::string name = v.substr(0, v.find('=') + 1);
+    if (std::any_of(o.env.begin(), o.env.end(),
+                    [&](const std::string &w) { return w.rfind(name, 0) == 0; }))
+      continue;
     env.push_back(v);
   }
   env.push_back("LANG=C.UTF-8");

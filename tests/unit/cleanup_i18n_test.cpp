@@ -1,5 +1,6 @@
 // Unit tests of the translation template: GNU gettext's real xgettext run over
 // a project filled by hand; the template is read back with msgcat.
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -40,6 +41,18 @@ kt::RunResult Msgcat(const std::string &pot) {
 
 bool HasMsgid(const std::string &pot, const std::string &id) {
   return pot.find("\nmsgid \"" + id + "\"\n") != std::string::npos;
+}
+
+// The hidden temporary files of this process in a folder.
+std::vector<std::string> Temporaries(const std::string &dir) {
+  std::vector<std::string> found;
+  const std::string mark = ".kestrelgen-" + std::to_string(getpid()) + "-";
+  if (DIR *d = opendir(dir.c_str())) {
+    while (dirent *e = readdir(d))
+      if (std::string(e->d_name).find(mark) != std::string::npos) found.push_back(e->d_name);
+    closedir(d);
+  }
+  return found;
 }
 
 } // namespace
@@ -127,13 +140,22 @@ TEST_F(Template, KeltoFolderRunEndsUpInTheProjectFolder) {
   EXPECT_FALSE(APP.FAILED);
 }
 
-TEST_F(Template, MissingKeltoFolderStillGivesTheTemplateButFails) {
+// A run that cannot read every source gives no template: the old one stays
+// as it was, and the run fails in red.
+TEST_F(Template, MissingKeltoFolderKeepsTheOldTemplateAndFails) {
+  kt::WriteFile(dir / "demo.pot", "old");
   APP.PROJECT.FLAGS |= KELTO_FOLDER;
   APP.GENI18N();
-  EXPECT_NE(Log().find("Cannot open folder " + dir.path() + "/kelto\nFolder " + dir.path() + "\n"),
+  const std::string log = Log();
+  EXPECT_NE(log.find("Cannot open folder " + dir.path() + "/kelto\nFolder " + dir.path() + "\n"),
             std::string::npos)
-      << Log();
-  EXPECT_TRUE(HasMsgid(Pot(), "Main text"));
+      << log;
+  EXPECT_NE(log.find("\nxgettext(*.ui) >> Done!\n"), std::string::npos) << log;
+  const std::string end = "\nError: Template incomplete, not written: " + dir.path() + "/demo.pot!\n";
+  ASSERT_GE(log.size(), end.size());
+  EXPECT_EQ(log.substr(log.size() - end.size()), end) << log;
+  EXPECT_EQ(Pot(), "old");
+  EXPECT_TRUE(Temporaries(dir.path()).empty());
   EXPECT_FALSE(kt::Exists(dir.path() + "/../demo.pot"));
   EXPECT_TRUE(APP.FAILED);
 }
@@ -151,7 +173,9 @@ TEST_F(Template, PackageDataPassUnchanged) {
   EXPECT_EQ(Msgcat(dir / "demo.pot").exitCode, 0);
 }
 
-TEST_F(Template, OldTemplateThatCannotBeDeletedStopsTheRun) {
+// The old template is kept until the new one is complete: one that cannot
+// be replaced stays as it was, the new one is dropped, and the run fails.
+TEST_F(Template, OldTemplateThatCannotBeReplacedStaysAndTheRunFails) {
   kt::WriteFile(dir / "demo.pot", "old");
   int fd = open((dir / "demo.pot").c_str(), O_RDONLY);
   ASSERT_GE(fd, 0);
@@ -164,24 +188,51 @@ TEST_F(Template, OldTemplateThatCannotBeDeletedStopsTheRun) {
   if (locked) ioctl(fd, FS_IOC_SETFLAGS, &flags);
   close(fd);
   if (!locked) GTEST_SKIP() << "cannot protect a file here";
+  const std::string log = Log();
+  EXPECT_NE(log.find("\nxgettext(*.ui) >> Done!\n"), std::string::npos) << log;
+  const std::string end = "\nError: Can't write to: " + dir.path() + "/demo.pot!\n";
+  ASSERT_GE(log.size(), end.size());
+  EXPECT_EQ(log.substr(log.size() - end.size()), end) << log;
+  EXPECT_EQ(Pot(), "old");
+  EXPECT_TRUE(Temporaries(dir.path()).empty());
+  EXPECT_TRUE(APP.FAILED);
+}
+
+// A folder where no file can be made: nothing is run, nothing changes.
+TEST_F(Template, FolderWithoutRoomForTheNewTemplateStopsTheRun) {
+  kt::WriteFile(dir / "demo.pot", "old");
+  APP.PROJECT.PATH = dir / "gone";
+  APP.GENI18N();
   EXPECT_EQ(Log(), "\nGenerating .pot file for I18N\n\nError: Can't write to: " + dir.path() +
-                       "/demo.pot!\n");
+                       "/gone/demo.pot!\n");
   EXPECT_EQ(Pot(), "old");
   EXPECT_TRUE(APP.FAILED);
 }
 
 TEST_F(Template, MissingXgettextIsReportedAndFails) {
   const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-  setenv("PATH", (dir / "nothing-here").c_str(), 1);
-  APP.GENI18N();
-  setenv("PATH", path.c_str(), 1);
-  const std::string log = Log();
-  for (const char *pattern : {"*.bi", "*.bas", "*.ui"})
-    EXPECT_NE(log.find(std::string("xgettext(") + pattern + ") >> Error: Can't run!\n"),
+  // Without a template, and with an old one, which stays.
+  for (const char *old : {"", "old"}) {
+    SCOPED_TRACE(old);
+    if (*old) kt::WriteFile(dir / "demo.pot", old);
+    const size_t from = Log().size();
+    setenv("PATH", (dir / "nothing-here").c_str(), 1);
+    APP.FAILED = false;
+    APP.GENI18N();
+    setenv("PATH", path.c_str(), 1);
+    const std::string log = Log().substr(from);
+    for (const char *pattern : {"*.bi", "*.bas", "*.ui"})
+      EXPECT_NE(log.find(std::string("xgettext(") + pattern + ") >> Error: Can't run!\n"),
+                std::string::npos)
+          << log;
+    EXPECT_NE(log.find("\nError: Template incomplete, not written: " + dir.path() + "/demo.pot!\n"),
               std::string::npos)
         << log;
-  EXPECT_FALSE(kt::Exists(dir / "demo.pot"));
-  EXPECT_TRUE(APP.FAILED);
+    if (*old) EXPECT_EQ(Pot(), old);
+    else EXPECT_FALSE(kt::Exists(dir / "demo.pot"));
+    EXPECT_TRUE(Temporaries(dir.path()).empty());
+    EXPECT_TRUE(APP.FAILED);
+  }
 }
 
 // The argument vectors, watched through a stand-in xgettext on PATH that
@@ -205,21 +256,40 @@ TEST_F(Template, ArgumentGroupsAndMergeFlagPerRun) {
   const std::string here = real ? real : dir.path();
   std::free(real);
 
-  const std::string sources =
-      "--output=demo.pot\n--no-wrap\n--from-code=utf-8\n--keyword=\n--keyword=__\n"
+  // The runs write into one hidden temporary file of this process beside the
+  // template (the kelto folder's run by its full name); its random part is
+  // shown as TMP.
+  const std::string mark = ".demo.pot.kestrelgen-" + std::to_string(getpid()) + "-";
+  auto runs = [&] {
+    std::string all = kt::ReadFile(bin / "runs"), tmp;
+    for (size_t at = all.find("--output="); at != std::string::npos; at = all.find("--output=", at + 1)) {
+      const size_t from = at + 9, end = all.find('\n', from);
+      const std::string value = all.substr(from, end - from);
+      const size_t name = value.rfind('/') + 1; // 0 without a folder
+      EXPECT_EQ(value.compare(name, mark.size(), mark), 0) << value;
+      EXPECT_EQ(value.size() - name, mark.size() + 6) << value;
+      if (tmp.empty()) tmp = value.substr(name);
+      EXPECT_EQ(value.substr(name), tmp) << "one temporary file for all runs";
+      all.replace(from + name, end - from - name, "TMP");
+    }
+    return all;
+  };
+  const std::string sources0 =
+      "--no-wrap\n--from-code=utf-8\n--keyword=\n--keyword=__\n"
       "--keyword=gettext\n--keyword=dgettext:2\n--keyword=dcgettext:2\n--keyword=ngettext:1,2\n"
       "--keyword=dngettext:2,3\n--keyword=dcngettext:2,3\n--keyword=gettext_noop\n"
       "--keyword=pgettext:1c,2\n--keyword=dpgettext:2c,3\n--keyword=dcpgettext:2c,3\n"
       "--keyword=npgettext:1c,2,3\n--keyword=dnpgettext:2c,3,4\n--keyword=dcnpgettext:2c,3,4\n"
       "--language=awk\n";
-  const std::string gui = "--output=demo.pot\n--no-wrap\n--from-code=utf-8\n--package-name=demo\n"
+  const std::string sources = "--output=TMP\n" + sources0;
+  const std::string gui = "--output=TMP\n--no-wrap\n--from-code=utf-8\n--package-name=demo\n"
                           "--package-version=1.2\n--msgid-bugs-address=jo@example.org\n"
                           "--copyright-holder=Jo \"Q\" O'Neil\n--language=Glade\n";
   APP.PROJECT.AUTH = "Jo \"Q\" O'Neil";
 
   // No header: that run fails and leaves the merge flag for the next one.
   APP.GENI18N();
-  EXPECT_EQ(kt::ReadFile(bin / "runs"),
+  EXPECT_EQ(runs(),
             "@ " + here + "\n" + sources + "--force-po\n*.bi\n" +
             "@ " + here + "\n" + sources + "--force-po\ndemo.bas\non_button1_clicked.bas\n" +
             "@ " + here + "\n" + gui + "--join-existing\ndemo.ui\n");
@@ -236,13 +306,16 @@ TEST_F(Template, ArgumentGroupsAndMergeFlagPerRun) {
             0);
   APP.GENI18N();
   setenv("PATH", path.c_str(), 1);
-  EXPECT_EQ(kt::ReadFile(bin / "runs"),
-            "@ " + here + "/kelto\n" + sources + "--force-po\non_button1_clicked.bas\n" +
+  EXPECT_EQ(runs(),
+            "@ " + here + "/kelto\n--output=" + dir.path() + "/TMP\n" + sources0 +
+            "--force-po\non_button1_clicked.bas\n" +
             "@ " + here + "\n" + sources + "--join-existing\n*.bi\n" +
             "@ " + here + "\n" + sources + "--join-existing\ndemo.bas\n" +
             "@ " + here + "\n" + gui + "--join-existing\ndemo.ui\n");
   EXPECT_TRUE(kt::Exists(dir / "demo.pot"));
   EXPECT_FALSE(kt::Exists(dir / "kelto/demo.pot"));
+  EXPECT_TRUE(Temporaries(dir.path()).empty());
+  EXPECT_TRUE(Temporaries(dir / "kelto").empty());
   EXPECT_FALSE(APP.FAILED) << Log();
 }
 

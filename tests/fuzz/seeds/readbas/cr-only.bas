@@ -1,0 +1,1 @@
+CONST PROJ_AUTH = "Cr"    textdomain(PROJ_NAME)' vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv    #INCLUDE "kelto/demo_kelto.bas"    g_object_unref(GUI.XML)
