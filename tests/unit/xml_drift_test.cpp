@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include <set>
+
 #include "xml_support.h"
 
 using xt::BLUE;
@@ -252,6 +254,33 @@ TEST_F(DriftScan, OnlyTheFirstHeadOfTheNameCounts) {
     s.LoadFile("demo.ui");
     EXPECT_EQ(s.P().DRIFTS.size(), c.drifted ? 1u : 0u);
     EXPECT_EQ(kt::ReadFile(s.dir / "on_ok.bas"), c.source);
+  }
+}
+
+TEST_F(DriftScan, ManyFilesAreComparedLikeAFew) {
+  // Enough callback files for the comparison to go on several threads: the
+  // drifted ones are still found, listed in the handler list's order.
+  const int n = 700;
+  std::string objects;
+  for (int i = 0; i < n; ++i)
+    objects += "<object class=\"GtkToggleButton\" id=\"t" + std::to_string(i) +
+               "\"><signal name=\"toggled\" handler=\"on_" + std::to_string(i) + "\"/></object>\n";
+  s.Write("demo.ui", Builder(objects));
+  s.LoadFile("demo.ui");
+  const std::set<int> drifted = {3, 350, 699};
+  for (int i = 0; i < n; ++i) {
+    const std::string h = "on_" + std::to_string(i);
+    std::string text = GENHANDLER(s.ui, h);
+    if (drifted.count(i)) text.replace(text.find("GtkToggleButton"), 15, "GtkButton");
+    s.Write(h + ".bas", text);
+  }
+  s.LoadFile("demo.ui");
+  ASSERT_EQ(s.P().DRIFTS.size(), drifted.size());
+  size_t k = 0;
+  for (int i : drifted) {
+    EXPECT_EQ(s.P().DRIFTS[k].HANDLER, "on_" + std::to_string(i));
+    EXPECT_NE(s.P().DRIFTS[k].OLDHEAD.find("GtkButton PTR"), std::string::npos);
+    ++k;
   }
 }
 
