@@ -8,6 +8,7 @@
 #include <map>
 #include <unordered_map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Kestrelgen_RepData.h"
@@ -20,6 +21,13 @@ class USERINT;
 struct SIGCLASS {
   std::string PARENT;
   std::vector<std::string> IFACES;
+};
+
+// The definitions of a file (name, return type TAB parameter list) as read,
+// before they enter a catalogue; READ is false when it could not be read.
+struct SIGFILE {
+  bool READ = false;
+  std::vector<std::pair<std::string, std::string>> DEFS;
 };
 
 // A definition file held in memory, and how far it has been read.
@@ -38,6 +46,10 @@ public:
 
   SIGDATA() = default;
   SIGDATA(USERINT &owner, const std::string &filename);
+  // The same from definitions read before (READDEFS touches nothing but the
+  // file, so it can run on a thread of its own).
+  SIGDATA(USERINT &owner, const std::string &filename, const SIGFILE &defs);
+  static SIGFILE READDEFS(const std::string &filename);
 
   // The readers of one definition's parts, each going on where the one
   // before stopped.

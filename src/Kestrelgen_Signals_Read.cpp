@@ -152,23 +152,34 @@ std::string SIGDATA::READPAR(SIGTEXT &file) {
   return "";
 }
 
-SIGDATA::SIGDATA(USERINT &owner, const std::string &filename) {
+SIGFILE SIGDATA::READDEFS(const std::string &filename) {
+  SIGFILE defs;
   std::string text;
-  if (owner.NO(READFILE(filename, text) ? 0 : 1, filename) != 0) {
-    owner.FAILED = true;
-    return;
-  }
+  defs.READ = READFILE(filename, text);
   SIGTEXT file{text.data(), text.data() + text.size()};
-  int32_t refused = 0;
   while (file.AT < file.END) {
     std::string name = READNAME(file);
     if (name.empty()) break;
     std::string type = READTYP(file);
-    std::string params = READPAR(file);
-    if (const char *msg = ADD(name, type + '\t' + params, 1)) {
+    defs.DEFS.emplace_back(std::move(name), type + '\t' + READPAR(file));
+  }
+  return defs;
+}
+
+SIGDATA::SIGDATA(USERINT &owner, const std::string &filename)
+    : SIGDATA(owner, filename, READDEFS(filename)) {}
+
+SIGDATA::SIGDATA(USERINT &owner, const std::string &filename, const SIGFILE &defs) {
+  if (owner.NO(defs.READ ? 0 : 1, filename) != 0) {
+    owner.FAILED = true;
+    return;
+  }
+  int32_t refused = 0;
+  for (const auto &def : defs.DEFS) {
+    if (const char *msg = ADD(def.first, def.second, 1)) {
       owner.RAUS("\n");
       owner.RAUSROT(msg);
-      owner.RAUS(" " + name);
+      owner.RAUS(" " + def.first);
       ++refused;
     }
   }

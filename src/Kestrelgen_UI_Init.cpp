@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <future>
 
 USERINT::USERINT()
     : STARTCOLOR(0xFFFFu | (0xFFFFu << 16)), // the terminal's own colours
@@ -63,9 +64,15 @@ int32_t USERINT::INIT() {
   if (DRYRUN) RAUSBLAU(T("Dry run: nothing is written, renamed or deleted") + "\n\n");
 
   FOLDER(DATAFOLDER(PROGDIR));
+  // The GTK 3 definitions are read on a thread of their own meanwhile the
+  // licences and the GTK 2 definitions are taken in; their report follows
+  // in its usual place.
+  const std::string gtk3 = CURRENTFOLDER() + "/Signals3.def";
+  std::future<SIGFILE> defs3 = std::async(std::launch::async | std::launch::deferred,
+                                          [gtk3] { return SIGDATA::READDEFS(gtk3); });
   LOADLIZ();
   SIG2 = std::make_unique<SIGDATA>(*this, "Signals2.def");
-  SIG3 = std::make_unique<SIGDATA>(*this, "Signals3.def");
+  SIG3 = std::make_unique<SIGDATA>(*this, "Signals3.def", defs3.get());
   LOAD(CMD.FILENAME, 0);
 
   APPLYOPTIONS(CMD, PROJECT.FLAGS);
