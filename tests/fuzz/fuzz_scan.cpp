@@ -175,7 +175,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FZ_CHECK(log.find(shown) != std::string::npos, "refused names shown wrongly:\n" + log);
     FZ_CHECK(log.find("Rename properly before further operation!\n\n") != std::string::npos, log);
   } else {
-    FZ_CHECK(log.find("cannot be used in fbc") == std::string::npos, log);
+    // No such section (its head at a line start; a signal shown in another
+    // list may hold the words).
+    FZ_CHECK(log.find("\nThis handler names cannot be used in fbc / gas:") == std::string::npos, log);
   }
   size_t existing = 0;
   for (const std::string &k : keys) existing += FILEEXISTS(fz::Work() + "/" + cb + k + ".bas");
