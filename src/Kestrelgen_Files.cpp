@@ -34,21 +34,23 @@ bool READFILE(const std::string &name, std::string &data) {
   if (fd < 0) return false;
   struct stat st;
   bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (ok && st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
-  // A file read to the size it had when opened is not asked for more.
+  // Read straight into place, to the size the file had when opened; one
+  // that reports no size is read in steps to its end.
   const size_t known = ok && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
-  char buf[65536];
-  while (ok && (known == 0 || data.size() < known)) {
-    const ssize_t k = ::read(fd, buf, sizeof buf);
+  size_t have = 0;
+  if (known) data.resize(known);
+  while (ok && !(known && have == known)) {
+    if (have == data.size()) data.resize(have + 65536);
+    const ssize_t k = ::read(fd, &data[have], data.size() - have);
     if (k < 0 && errno == EINTR) continue;
     if (k <= 0) {
       ok = k == 0;
       break;
     }
-    data.append(buf, static_cast<size_t>(k));
+    have += static_cast<size_t>(k);
   }
+  data.resize(ok ? have : 0);
   ::close(fd);
-  if (!ok) data.clear();
   return ok;
 }
 
