@@ -118,6 +118,13 @@ std::string Masked(const std::string &output) {
     if (end == at + mark.size() || end + 7 > out.size() || out[end] != '-') continue;
     out.replace(at + mark.size(), end + 7 - at - mark.size(), "PID-XXXXXX");
   }
+  // xgettext indents a warning's second line under the text after the file
+  // name, so the indent follows the length of the PID.
+  for (size_t at = out.find("\n          "); at != std::string::npos;
+       at = out.find("\n          ", at + 1)) {
+    const size_t text = out.find_first_not_of(' ', at + 1);
+    out.replace(at + 1, (text == std::string::npos ? out.size() : text) - at - 1, "<indent>");
+  }
   return out;
 }
 
