@@ -23,11 +23,13 @@ struct SIGCLASS {
   std::vector<std::string> IFACES;
 };
 
-// The definitions of a file (name, return type TAB parameter list) as read,
-// before they enter a catalogue; READ is false when it could not be read.
+// The definitions of a file (name, return type TAB parameter list) and its
+// class file as read, before they enter a catalogue; READ is false when the
+// definitions could not be read.
 struct SIGFILE {
   bool READ = false;
   std::vector<std::pair<std::string, std::string>> DEFS;
+  std::map<std::string, SIGCLASS> CLASSES;
 };
 
 // A definition file held in memory, and how far it has been read.
@@ -48,7 +50,7 @@ public:
   SIGDATA(USERINT &owner, const std::string &filename);
   // The same from definitions read before (READDEFS touches nothing but the
   // file, so it can run on a thread of its own).
-  SIGDATA(USERINT &owner, const std::string &filename, const SIGFILE &defs);
+  SIGDATA(USERINT &owner, const std::string &filename, SIGFILE defs);
   static SIGFILE READDEFS(const std::string &filename);
 
   // The readers of one definition's parts, each going on where the one
@@ -62,9 +64,12 @@ public:
   std::string FIND(const std::string &cls, std::string signal) const;
 
   // The class file's name for a definition file ("" when the name holds no
-  // "Signals"), and its reader (true when the file could be read).
+  // "Signals"), and its readers (true when the file could be read): into
+  // this catalogue, or into classes.
   static std::string CLASSFILE(const std::string &filename);
   bool READCLASSES(const std::string &filename);
+  static bool READCLASSFILE(const std::string &filename,
+                            std::map<std::string, SIGCLASS> &classes);
   // The class, its ancestors from the parent up, then the interfaces of all
   // of them (with the interfaces' prerequisites), each once.
   // Each class's lineage is worked out once: a catalogue never changes after

@@ -16,8 +16,13 @@ std::string SIGDATA::CLASSFILE(const std::string &filename) {
 }
 
 bool SIGDATA::READCLASSES(const std::string &filename) {
-  CLASSES.clear();
   LINEAGES.clear();
+  return READCLASSFILE(filename, CLASSES);
+}
+
+bool SIGDATA::READCLASSFILE(const std::string &filename,
+                            std::map<std::string, SIGCLASS> &classes) {
+  classes.clear();
   std::string data;
   if (filename.empty() || !READFILE(filename, data)) return false;
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -36,7 +41,7 @@ bool SIGDATA::READCLASSES(const std::string &filename) {
     pos = end + 1;
     if (words.empty() || words[0][0] == '#') continue;
     // The files list their classes in order: the end is the place to insert.
-    SIGCLASS &entry = CLASSES.try_emplace(CLASSES.end(), std::move(words[0]))->second;
+    SIGCLASS &entry = classes.try_emplace(classes.end(), std::move(words[0]))->second;
     entry.PARENT = words.size() > 1 && words[1] != "-" ? words[1] : "";
     entry.IFACES.assign(words.size() > 2 ? words.begin() + 2 : words.end(), words.end());
   }

@@ -163,13 +163,14 @@ SIGFILE SIGDATA::READDEFS(const std::string &filename) {
     std::string type = READTYP(file);
     defs.DEFS.emplace_back(std::move(name), type + '\t' + READPAR(file));
   }
+  if (defs.READ) READCLASSFILE(CLASSFILE(filename), defs.CLASSES);
   return defs;
 }
 
 SIGDATA::SIGDATA(USERINT &owner, const std::string &filename)
     : SIGDATA(owner, filename, READDEFS(filename)) {}
 
-SIGDATA::SIGDATA(USERINT &owner, const std::string &filename, const SIGFILE &defs) {
+SIGDATA::SIGDATA(USERINT &owner, const std::string &filename, SIGFILE defs) {
   if (owner.NO(defs.READ ? 0 : 1, filename) != 0) {
     owner.FAILED = true;
     return;
@@ -185,5 +186,5 @@ SIGDATA::SIGDATA(USERINT &owner, const std::string &filename, const SIGFILE &def
   }
   if (refused) owner.RAUS("\n");
   owner.RAUS(" >> " + std::to_string(AZ()) + " " + T("definitions found") + "!\n");
-  READCLASSES(CLASSFILE(filename));
+  CLASSES = std::move(defs.CLASSES);
 }
