@@ -64,7 +64,7 @@ int32_t USERINT::INIT() {
   if (DRYRUN) RAUSBLAU(T("Dry run: nothing is written, renamed or deleted") + "\n\n");
 
   FOLDER(DATAFOLDER(PROGDIR));
-  // The GTK 3 definitions are read on a thread of their own meanwhile the
+  // The GTK 3 definitions are read on a thread of their own while the
   // licences and the GTK 2 definitions are taken in; their report follows
   // in its usual place.
   const std::string gtk3 = CURRENTFOLDER() + "/Signals3.def";
