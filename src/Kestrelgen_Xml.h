@@ -155,6 +155,10 @@ public:
   static std::string TEXTFAULT(const std::string &text);
   // The lines of a text: LF, CR LF and CR alone each end a line.
   static std::vector<std::string> ANYLINES(const std::string &text);
+  // Where key first stands at the start of a line of text (after LF or CR),
+  // npos when nowhere: a key inside another line (a value holding it) does
+  // not count.
+  static size_t LINESTART(const std::string &text, const std::string &key);
 
   // Read-back of the main program.
   void READBAS();

@@ -184,23 +184,11 @@ std::string ONELINE(const std::vector<TOKEN> &toks) {
   return s;
 }
 
-PROCHEAD PARSEHEAD(const std::vector<TOKEN> &all, size_t at) {
+// The head from its tokens (SUB or FUNCTION first, to the end of it).
+PROCHEAD PARSEHEAD(const std::vector<TOKEN> &toks) {
   PROCHEAD h;
   h.FOUND = true;
-  h.FUNCTION = IS(all[at], "FUNCTION");
-  // The head's tokens, to the end of the statement; a line end inside the
-  // parentheses (a continuation "_" forgotten) does not end it.
-  std::vector<TOKEN> toks;
-  int depth = 0;
-  for (size_t i = at; i < all.size(); ++i) {
-    if (all[i].KIND == TOK::END) {
-      if (depth > 0) continue;
-      break;
-    }
-    if (ISPUNCT(all[i], '(')) ++depth;
-    if (ISPUNCT(all[i], ')')) --depth;
-    toks.push_back(all[i]);
-  }
+  h.FUNCTION = IS(toks[0], "FUNCTION");
   h.TEXT = ONELINE(toks);
 
   // Before the parameter list: the name, CDECL, ALIAS "name" ...
@@ -210,7 +198,7 @@ PROCHEAD PARSEHEAD(const std::vector<TOKEN> &all, size_t at) {
     ++i;
   if (i < toks.size() && ISPUNCT(toks[i], '(')) {
     size_t from = ++i;
-    depth = 1;
+    int depth = 1;
     for (; i < toks.size(); ++i) {
       if (ISPUNCT(toks[i], '(')) ++depth;
       const bool close = ISPUNCT(toks[i], ')') && --depth == 0;
@@ -255,10 +243,11 @@ PROCHEAD READHEAD(const std::string &source, const std::string &routine) {
           stmt[j + 1].KIND == TOK::WORD &&
           SAMEWORD(stmt[j + 1].TEXT, routine.data(), routine.size())))
       continue;
+    stmt.erase(stmt.begin(), stmt.begin() + static_cast<std::ptrdiff_t>(j));
     // A line end inside the parentheses (a continuation "_" forgotten) does
     // not end the head.
     int depth = 0;
-    for (size_t i = j; i < stmt.size(); ++i) {
+    for (size_t i = 0; i < stmt.size(); ++i) {
       if (ISPUNCT(stmt[i], '(')) ++depth;
       if (ISPUNCT(stmt[i], ')')) --depth;
     }
@@ -273,7 +262,7 @@ PROCHEAD READHEAD(const std::string &source, const std::string &routine) {
         stmt.push_back(t);
       }
     }
-    return PARSEHEAD(stmt, j);
+    return PARSEHEAD(stmt);
   }
   return PROCHEAD();
 }

@@ -15,16 +15,6 @@ bool STARTSWITH(const std::string &s, const std::string &head) {
   return s.compare(0, head.size(), head) == 0;
 }
 
-// The first occurrence of key at the start of a line of text, npos when
-// there is none. A constant's text inside another line (a value that holds
-// "CONST PROJ_AUTH = " or the textdomain call) does not count.
-size_t LINESTART(const std::string &text, const std::string &key) {
-  if (key.empty()) return std::string::npos;
-  for (size_t p = text.find(key); p != std::string::npos; p = text.find(key, p + 1))
-    if (p == 0 || text[p - 1] == '\n') return p;
-  return std::string::npos;
-}
-
 } // namespace
 
 void XMLDATA::FINDBAS(const std::string &text, const std::string &key,

@@ -146,24 +146,25 @@ void XMLDATA::READXML() {
   if (NAME.empty()) return;
   const std::string fname = XMLNAME();
   std::string text;
+  // A file that cannot be taken leaves a new project.
+  auto anew = [this] {
+    NAME = T("New_file");
+    EXT = ".ui";
+    XMLFILE = NAME + EXT;
+    FLAGS &= ~XML_VALID;
+  };
   // Real GUI-XML files are a few megabytes at most: a far larger one is
   // refused before it is read, rather than taking the machine's memory.
   struct stat st;
   if (stat(fname.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > MAXXMLSIZE) {
     UI->RAUSROT(UI->FILENAME2UTF8(fname) + " >> " +
                 T("File too large for a GUI-XML file (more than 256 MB)") + "!\n");
-    NAME = T("New_file");
-    EXT = ".ui";
-    XMLFILE = NAME + EXT;
-    FLAGS &= ~XML_VALID;
+    anew();
     return;
   }
   const bool red = READFILE(fname, text);
   if (UI->NO(red ? 0 : 1, fname) != 0) {
-    NAME = T("New_file");
-    EXT = ".ui";
-    XMLFILE = NAME + EXT;
-    FLAGS &= ~XML_VALID;
+    anew();
     return;
   }
   XMLSCAN scan;

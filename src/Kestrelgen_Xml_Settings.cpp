@@ -7,14 +7,11 @@ namespace {
 
 const char *const INIFILE = "Kestrelgen.ini";
 
-// The position just after the first occurrence of key at the start of a
-// line of text, npos when there is none. A key inside another line's value
-// does not count.
+// The position just after key at the start of a line of text, npos when
+// there is none.
 size_t LINEKEY(const std::string &text, const std::string &key) {
-  if (key.empty()) return std::string::npos;
-  for (size_t p = text.find(key); p != std::string::npos; p = text.find(key, p + 1))
-    if (p == 0 || text[p - 1] == '\n' || text[p - 1] == '\r') return p + key.size();
-  return std::string::npos;
+  const size_t p = XMLDATA::LINESTART(text, key);
+  return p == std::string::npos ? p : p + key.size();
 }
 
 // The integer at position p (blanks skipped, an optional sign, digits), as
@@ -68,6 +65,13 @@ std::string XMLDATA::TEXTFAULT(const std::string &text) {
     }
   }
   return std::string();
+}
+
+size_t XMLDATA::LINESTART(const std::string &text, const std::string &key) {
+  if (key.empty()) return std::string::npos;
+  for (size_t p = text.find(key); p != std::string::npos; p = text.find(key, p + 1))
+    if (p == 0 || text[p - 1] == '\n' || text[p - 1] == '\r') return p;
+  return std::string::npos;
 }
 
 std::vector<std::string> XMLDATA::ANYLINES(const std::string &text) {

@@ -9,15 +9,6 @@
 
 namespace {
 
-std::string Crlf(const std::string &s) {
-  std::string r;
-  for (char c : s) {
-    if (c == '\n') r += '\r';
-    r += c;
-  }
-  return r;
-}
-
 // Run the program on file (in its own folder) and compare the decoded module
 // with the file. libglade files are those that say <glade-interface>.
 void ExpectModuleCarries(const kt::ProgramCopy &prog, const std::string &file,
@@ -43,7 +34,7 @@ TEST(GuiModuleRun, CarriesEveryCorpusFileByteForByte) {
     const std::string data = kt::ReadFile(kt::CorpusFile(f));
     ExpectModuleCarries(prog, f, data);
     // The same file as an editor on Windows saves it.
-    ExpectModuleCarries(prog, f, Crlf(data));
+    ExpectModuleCarries(prog, f, kt::Crlf(data));
   }
 }
 
@@ -55,12 +46,12 @@ TEST(GuiModuleRun, CarriesLeadingBlanksAndTheMissingLastLineEnd) {
       "    <property name=\"tooltip-text\">first line\n\tsecond \"line\"</property>\n"
       "  </object>\n</interface>";
   ExpectModuleCarries(prog, "demo.ui", ui);
-  ExpectModuleCarries(prog, "demo.ui", Crlf(ui) + "\r\n");
+  ExpectModuleCarries(prog, "demo.ui", kt::Crlf(ui) + "\r\n");
   const std::string glade =
       "<?xml version=\"1.0\"?>\n<glade-interface>\n  <widget class=\"GtkWindow\" id=\"win\">\n"
       "    <property name=\"title\">  x  </property>\n  </widget>\n</glade-interface>";
   ExpectModuleCarries(prog, "demo.glade", glade);
-  ExpectModuleCarries(prog, "demo.glade", Crlf(glade));
+  ExpectModuleCarries(prog, "demo.glade", kt::Crlf(glade));
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <map>
 
 #include "testsupport.h"
@@ -33,27 +32,6 @@ std::map<std::string, std::string> Contents(const std::string &dir) {
   return files;
 }
 
-std::string Year() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  return std::to_string(1900 + tm.tm_year);
-}
-
-// The year when the tests began: a run between then and now writes it or
-// the year of now (a run across New Year).
-const std::string START_YEAR = Year();
-
-// The year constant of a main program, for either year, masked.
-std::string MaskYear(std::string text) {
-  for (const std::string &y : {START_YEAR, Year()}) {
-    const std::string year = "CONST PROJ_YEAR = \"" + y + "\"";
-    for (size_t at; (at = text.find(year)) != std::string::npos;)
-      text.replace(at, year.size(), "CONST PROJ_YEAR = \"yyyy\"");
-  }
-  return text;
-}
-
 // Every generated file of the project folder (inputs left out) against the
 // golden files of tests/golden/sources/<name>/, time stamps and year masked.
 void ExpectGoldenProject(const std::string &dir, const std::string &name,
@@ -62,7 +40,7 @@ void ExpectGoldenProject(const std::string &dir, const std::string &name,
   for (auto &f : Contents(dir)) {
     if (std::find(inputs.begin(), inputs.end(), f.first) != inputs.end()) continue;
     listing += f.first + "\n";
-    const std::string text = MaskYear(kt::MaskTimes(f.second));
+    const std::string text = kt::MaskYear(kt::MaskTimes(f.second));
     kt::ExpectGolden(text, "sources/" + name + "/" + f.first);
   }
   kt::ExpectGolden(listing, "sources/" + name + "/files.txt");

@@ -99,12 +99,6 @@ std::string OnlyCr(const std::string &text) {
     if (c == '\n') c = '\r';
   return t;
 }
-std::string CrLf(const std::string &t) {
-  std::string out;
-  for (char c : t) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  return out;
-}
-
 class BadProjectFiles : public ::testing::TestWithParam<BadProject> {};
 
 } // namespace
@@ -192,11 +186,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadProject{"SettingsLineOfMegabytes", "Kestrelgen.ini", LongLast, "line 4 too long (more than 65536 bytes)", PLAIN},
         BadProject{"SettingsNulByte", "Kestrelgen.ini", NulValue, "not a text file: NUL byte in line 4", PLAIN},
         BadProject{"SettingsCrOnly", "Kestrelgen.ini", OnlyCr, nullptr, PLAIN},
-        BadProject{"SettingsCrLf", "Kestrelgen.ini", CrLf, nullptr, PLAIN},
+        BadProject{"SettingsCrLf", "Kestrelgen.ini", kt::Crlf, nullptr, PLAIN},
         BadProject{"MainLineOfMegabytes", "demo.bas", LongComment, "too long (more than 65536 bytes)", PLAIN},
         BadProject{"MainNulByte", "demo.bas", NulHead, "not a text file: NUL byte in line 1", PLAIN},
         BadProject{"MainCrOnly", "demo.bas", OnlyCr, nullptr, PLAIN},
-        BadProject{"MainCrLf", "demo.bas", CrLf, nullptr, PLAIN},
+        BadProject{"MainCrLf", "demo.bas", kt::Crlf, nullptr, PLAIN},
         BadProject{"ReadOnlyFolder", "", Same, "Error: Can't write to", OTHERUSER},
         BadProject{"StartFolderRemoved", "", Same, "The folder the program was started in no longer exists",
                    STARTFOLDERGONE}),

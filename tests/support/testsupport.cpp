@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -286,6 +287,37 @@ std::string StripAnsi(const std::string &s) {
 std::string MaskTimes(const std::string &s) {
   static const std::regex stamp("[0-9]{4}-[0-9]{2}-[0-9]{2}, [0-9]{2}:[0-9]{2}");
   return std::regex_replace(s, stamp, "yyyy-mm-dd, hh:mm");
+}
+
+namespace {
+
+std::string Year() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  return std::to_string(1900 + tm.tm_year);
+}
+
+const std::string START_YEAR = Year();
+
+} // namespace
+
+std::string Crlf(const std::string &s) {
+  std::string r;
+  for (char c : s) {
+    if (c == '\n') r += '\r';
+    r += c;
+  }
+  return r;
+}
+
+std::string MaskYear(std::string text) {
+  for (const std::string &y : {START_YEAR, Year()}) {
+    const std::string year = "CONST PROJ_YEAR = \"" + y + "\"";
+    for (size_t at; (at = text.find(year)) != std::string::npos;)
+      text.replace(at, year.size(), "CONST PROJ_YEAR = \"yyyy\"");
+  }
+  return text;
 }
 
 std::string UnifiedDiff(const std::string &expected, const std::string &actual) {

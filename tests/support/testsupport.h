@@ -76,6 +76,12 @@ std::string StripAnsi(const std::string &s);
 
 // Replace the volatile parts of generated text: "yyyy-mm-dd, hh:mm" stamps.
 std::string MaskTimes(const std::string &s);
+// The text with CR LF line ends (every LF gets a CR before it).
+std::string Crlf(const std::string &s);
+// The year constant of a main program masked ("CONST PROJ_YEAR = "yyyy""),
+// for the year when the tests began or the year of now: a run across New
+// Year writes either.
+std::string MaskYear(std::string text);
 // Compare actual with the golden file (path relative to tests/golden when not
 // absolute) byte for byte, with a unified diff on failure. With the variable
 // KESTRELGEN_UPDATE_GOLDEN=1 the golden file is rewritten instead.

@@ -20,11 +20,6 @@ std::string Callback(const std::string &handler) {
   return text;
 }
 
-std::string Crlf(std::string text) {
-  for (size_t p = 0; (p = text.find('\n', p)) != std::string::npos; p += 2) text.insert(p, "\r");
-  return text;
-}
-
 size_t Count(const std::string &text, const std::string &what) {
   size_t n = 0;
   for (size_t p = 0; (p = text.find(what, p)) != std::string::npos; p += what.size()) ++n;
@@ -118,7 +113,7 @@ TEST_F(Cleanup, OnlyGeneratedCallbacksWithoutHandlerAreDeprecated) {
       "old.txt", ".hidden.bas",                                       // no candidates
   };
   for (const std::string &f : stamped) kt::WriteFile(dir / f, Callback(f.substr(0, f.find('.'))));
-  kt::WriteFile(dir / "on_crlf.bas", Crlf(Callback("on_crlf"))); // deprecated too
+  kt::WriteFile(dir / "on_crlf.bas", kt::Crlf(Callback("on_crlf"))); // deprecated too
   kt::WriteFile(dir / "tools.bas", kt::ReadFile(kt::FixtureFile("cleanup/tools.bas")));
   // The stamp must be the second line (not the first, not a later one), and
   // a file of a mere stamp line is none.

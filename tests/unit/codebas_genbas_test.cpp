@@ -4,7 +4,6 @@
 // log, and what a second and a third run leave alone.
 #include <sys/stat.h>
 
-#include <ctime>
 #include <functional>
 #include <map>
 
@@ -19,28 +18,6 @@ struct Case {
   XMLFORMAT format;
   std::function<void(XMLDATA &)> setup;
 };
-
-std::string Year() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  return std::to_string(1900 + tm.tm_year);
-}
-
-// The year when the tests began: a run between then and now writes it or
-// the year of now (a run across New Year).
-const std::string START_YEAR = Year();
-
-// The year constant of a main program, for either year, masked.
-std::string MaskYear(std::string text) {
-  for (const std::string &y : {START_YEAR, Year()}) {
-    const std::string year = "CONST PROJ_YEAR = \"" + y + "\"";
-    for (size_t at; (at = text.find(year)) != std::string::npos;)
-      text.replace(at, year.size(), "CONST PROJ_YEAR = \"yyyy\"");
-  }
-  return text;
-}
-
 
 // The generated files below dir (relative names, sorted), inputs left out.
 std::vector<std::string> Generated(const std::string &dir, const std::string &input) {
@@ -57,7 +34,7 @@ std::vector<std::string> Generated(const std::string &dir, const std::string &in
 }
 
 std::string Masked(std::string text, const std::string &dir) {
-  text = MaskYear(kt::MaskTimes(text));
+  text = kt::MaskYear(kt::MaskTimes(text));
   for (const std::pair<std::string, std::string> &m :
        {std::make_pair(dir, std::string("<project>")),
         std::make_pair(std::string(KESTRELGEN_DIR), std::string("<program>"))})

@@ -47,15 +47,6 @@ std::string Printable(const std::string &s) {
   return s.size() > 60 ? r + "..." : r;
 }
 
-std::string Crlf(const std::string &s) {
-  std::string r;
-  for (char c : s) {
-    if (c == '\n') r += '\r';
-    r += c;
-  }
-  return r;
-}
-
 size_t LongestLine(const std::string &text) {
   size_t longest = 0;
   for (size_t at = 0; at < text.size();) {
@@ -142,7 +133,7 @@ TEST(CodeBasGui, QuotesAtTheSplitPointsDecodeToTheirBytes) {
       data += std::string(at / 2, 'a') + std::string(at / 2, '"') + "z\n";
     }
   ExpectCarriesTheFile(data);
-  ExpectCarriesTheFile(Crlf(data));
+  ExpectCarriesTheFile(kt::Crlf(data));
 }
 
 TEST(CodeBasGui, CorpusFilesDecodeToTheirBytes) {
@@ -153,7 +144,7 @@ TEST(CodeBasGui, CorpusFilesDecodeToTheirBytes) {
     const std::string data = kt::ReadFile(kt::CorpusFile(f));
     ASSERT_FALSE(data.empty());
     ExpectCarriesTheFile(data);
-    ExpectCarriesTheFile(Crlf(data));
+    ExpectCarriesTheFile(kt::Crlf(data));
     ++files;
   }
   EXPECT_GT(files, 0u) << "no GUI-XML file in " << KESTRELGEN_CORPUS_DIR;
