@@ -121,3 +121,11 @@ bool FBBINDINGTYPE(const std::string &name, bool gtk3);
 // of the binding nor taken (time -> time__, since the binding has time_).
 std::string FBFREENAME(const std::string &name, bool gtk3,
                        const std::function<bool(const std::string &)> &taken = nullptr);
+// Whether the active catalogue of ui is the GTK 3 one.
+bool ACTIVEGTK3(const USERINT &ui);
+// The type of a callback head as the binding can take it: type itself when
+// the binding declares its base word; else, for a class or interface of the
+// catalogue's hierarchy, its nearest ancestor that the binding declares
+// (GObject at the last); for a pointer to another type gpointer; for a value
+// gint, or guint for a name ending in Flags or Mask (an enum, flags).
+std::string FBHEADTYPE(const SIGDATA *sig, const std::string &type, bool gtk3);

@@ -51,3 +51,47 @@ std::string FBFREENAME(const std::string &name, bool gtk3,
   while (FBKEYWORD(free) || FBBINDING(free, gtk3) || (taken && taken(free))) free += '_';
   return free;
 }
+
+bool ACTIVEGTK3(const USERINT &ui) { return ui.SIG && ui.SIG == ui.SIG3.get(); }
+
+std::string FBHEADTYPE(const SIGDATA *sig, const std::string &type, bool gtk3) {
+  // The words of the type: qualifiers, one base word, then PTR for each
+  // level of indirection.
+  std::vector<std::string> words;
+  for (size_t at = 0; at < type.size();) {
+    const size_t blank = std::min(type.find(' ', at), type.size());
+    if (blank > at) words.push_back(type.substr(at, blank - at));
+    at = blank + 1;
+  }
+  size_t base = 0;
+  while (base < words.size() && FBLOWER(words[base]) == "const") ++base;
+  if (base == words.size() || FBBINDINGTYPE(words[base], gtk3)) return type;
+  const bool pointer = base + 1 < words.size() && FBLOWER(words[base + 1]) == "ptr";
+  const std::string &name = words[base];
+  std::string declared;
+  if (sig && sig->CLASSES.count(name)) {
+    // A class or interface: its nearest ancestor (for an interface, the
+    // type it requires) that the binding declares.
+    for (const std::string &up : sig->LINEAGE(name))
+      if (FBBINDINGTYPE(up, gtk3)) {
+        declared = up;
+        break;
+      }
+    if (declared.empty()) declared = "GObject";
+  } else if (pointer) {
+    // A pointer to a type of which nothing is known: an untyped pointer.
+    words.erase(words.begin() + static_cast<long>(base) + 1);
+    declared = "gpointer";
+  } else {
+    // A value of a type the binding lacks: an enum, or a set of flags.
+    const auto ends = [&name](const char *tail) {
+      const size_t n = std::strlen(tail);
+      return name.size() > n && name.compare(name.size() - n, n, tail) == 0;
+    };
+    declared = ends("Flags") || ends("Mask") ? "guint" : "gint";
+  }
+  words[base] = declared;
+  std::string mapped;
+  for (const std::string &w : words) mapped += (mapped.empty() ? "" : " ") + w;
+  return mapped;
+}
