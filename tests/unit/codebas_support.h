@@ -25,6 +25,7 @@ inline void ResetProject(XMLDATA &p) {
   p.REFUSEDIDS.clear();
   p.REFUSEDCLASHES.clear();
   p.REFUSEDHANDLERS.clear();
+  p.ROUTINES.clear();
   p.WIDGETS = p.WIDGETIDS = INT4(0) + '\x01';
   p.FLAGS = 0;
   p.HANDLERS = std::make_unique<REPDATA>();
