@@ -235,12 +235,7 @@ TEST(CodeBasGenbas, TypeNameThatRepeatsANameIsRefused) {
     SCOPED_TRACE(type);
     cbt::Env env;
     kt::TempDir dir;
-    kt::CopyFile(kt::FixtureFile("sources/demo.ui"), dir / "demo.ui");
-    XMLDATA &p = APP.PROJECT;
-    p.PATH = dir.path();
-    p.NAME = "demo";
-    p.EXT = ".ui";
-    p.FLAGS = XML_VALID;
+    XMLDATA &p = cbt::DemoProject(dir.path(), XML_VALID);
     p.TYPENAME = type;
     cbt::AddHandler(p, "on_ok");
     p.ROUTINES = {"on_ok"};
@@ -260,12 +255,7 @@ TEST(CodeBasGenbas, TypeNameThatRepeatsANameIsRefused) {
 TEST(CodeBasGenbas, SecondRunFromTheKeltoFolderKeepsOneMainProgram) {
   cbt::Env env;
   kt::TempDir dir;
-  kt::CopyFile(kt::FixtureFile("sources/demo.ui"), dir / "demo.ui");
-  XMLDATA &p = APP.PROJECT;
-  p.PATH = dir.path();
-  p.NAME = "demo";
-  p.EXT = ".ui";
-  p.FLAGS = XML_VALID | KELTO_FOLDER;
+  cbt::DemoProject(dir.path(), XML_VALID | KELTO_FOLDER);
   env.Enter(dir.path());
   APP.GENBAS();
   EXPECT_EQ(CURRENTFOLDER(), dir / "kelto");
@@ -278,13 +268,8 @@ TEST(CodeBasGenbas, SecondRunFromTheKeltoFolderKeepsOneMainProgram) {
 TEST(CodeBasGenbas, KeltoFolderThatCannotBeMade) {
   cbt::Env env;
   kt::TempDir dir;
-  kt::CopyFile(kt::FixtureFile("sources/demo.ui"), dir / "demo.ui");
   kt::WriteFile(dir / "kelto", "a file in the way\n");
-  XMLDATA &p = APP.PROJECT;
-  p.PATH = dir.path();
-  p.NAME = "demo";
-  p.EXT = ".ui";
-  p.FLAGS = XML_VALID | KELTO_FOLDER;
+  cbt::DemoProject(dir.path(), XML_VALID | KELTO_FOLDER);
   env.Enter(dir.path());
   APP.GENBAS();
   EXPECT_NE(env.Log().find("Cannot open folder " + (dir / "kelto") + "\n"), std::string::npos);
