@@ -405,6 +405,23 @@ TEST(FreeBasicFixtures, NamesOfTheBindingAreNeverDeclaredAgain) {
   }
 }
 
+// A callback file written before the rule, whose drag-and-drop head says
+// time_, is the user's: a run leaves it as it is and reports no drift (the
+// parameter names do not count).
+TEST(FreeBasicFixtures, OldCallbackWithABindingNameIsKept) {
+  Sketch s(Fixture("binding_names.ui"), {}, nullptr);
+  const std::string file = s.kelto() + "/on_remove_drag_drop.bas";
+  std::string old = kt::ReadFile(file);
+  const size_t at = old.find("BYVAL time__ AS guint");
+  ASSERT_NE(at, std::string::npos) << old;
+  old.replace(at, 21, "BYVAL time_ AS guint");
+  old += "' the user's own code\n";
+  kt::WriteFile(file, old);
+  const kt::RunResult r = kt::Run(s.prog.exe(), kt::RunOptions::Args({s.file, "-T"}, s.proj.path()));
+  EXPECT_EQ(kt::ReadFile(file), old);
+  EXPECT_NE(r.text().find("     changed: 0\n"), std::string::npos) << r.text();
+}
+
 // Every definition of both catalogues, one object of its class each with a
 // handler of its own: every callback head resolves against the binding of
 // its GTK version (parameter names and types), and each callback takes its

@@ -245,6 +245,17 @@ TEST(XmlScan, NamesStepAsideFromTheBindingAndTheProgramsOwn) {
   }
 }
 
+// The program's own names (libglade's declarations aside, which repeat the
+// binding's on purpose) are free in both bindings, and no keyword.
+TEST(XmlScan, TheProgramsOwnNamesAreFree) {
+  const std::unordered_set<std::string> builder = OWNNAMES(XMLFORMAT::BUILDER, "app");
+  EXPECT_EQ(builder.count("appdata") + builder.count("app") + builder.count("meld"), 3u);
+  for (const std::string &name : builder)
+    for (bool gtk3 : {false, true}) EXPECT_FALSE(FBBINDING(name, gtk3) || FBKEYWORD(name)) << name;
+  const std::unordered_set<std::string> glade = OWNNAMES(XMLFORMAT::LIBGLADE, "");
+  EXPECT_EQ(glade.size(), builder.size() - 2 + 7);
+}
+
 TEST(XmlScan, SignalRules) {
   xt::LoadSession s;
   s.Write("demo.ui", Builder(
