@@ -24,9 +24,7 @@ std::string KINDS(const std::string &name, bool gtk3) {
   const std::string lower = FBLOWER(name);
   // An entry is "name kind"; the blank sorts before every byte of a name.
   auto before = [](const char *entry, const std::string &key) {
-    const size_t n = std::strchr(entry, ' ') - entry;
-    const int c = key.compare(0, std::string::npos, entry, n);
-    return c > 0;
+    return key.compare(0, std::string::npos, entry, std::strchr(entry, ' ') - entry) > 0;
   };
   std::string kinds;
   for (const char *const *it = std::lower_bound(begin, end, lower, before); it != end; ++it) {

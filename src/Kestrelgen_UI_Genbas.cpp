@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <unordered_set>
 #include <ctime>
+#include <unordered_set>
 
 namespace {
 
@@ -26,10 +26,6 @@ std::string THISYEAR() {
   std::strftime(year, sizeof year, "%Y", &tm);
   return year;
 }
-
-} // namespace
-
-namespace {
 
 // Whether the record's type or variable would repeat a name: of the binding,
 // of the program itself, or of a callback or an object of the scan (which
