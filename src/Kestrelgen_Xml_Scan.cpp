@@ -239,7 +239,9 @@ void XMLDATA::READXML() {
     SIGDATA::CHECKMINUS(routine);
     if (CODEBUF.size() != listed) {
       REFUSEDHANDLERS.insert(it.HANDLER);
-    } else if (reserved(routine) || !taken.insert(FBLOWER(routine)).second) {
+    } else if (reserved(routine) ||
+               routine == "main" || // exported as main: a second entry of the program
+               !taken.insert(FBLOWER(routine)).second) {
       REFUSEDHANDLERS.insert(it.HANDLER);
       REFUSEDCLASHES.push_back(it.HANDLER);
     } else {

@@ -194,6 +194,7 @@ TEST(XmlScan, NamesStepAsideFromTheBindingAndTheProgramsOwn) {
        " <signal name=\"show\" handler=\"on_show\"/>\n"
        " <signal name=\"hide\" handler=\"Clock\"/>\n"
        " <signal name=\"map\" handler=\"meld\"/>\n"
+       " <signal name=\"unmap\" handler=\"main\"/>\n"
        " <child><object class=\"GtkButton\" id=\"remove\"/></child>\n"
        " <child><object class=\"GtkLabel\" id=\"Min\"/></child>\n"
        " <child><object class=\"GtkLabel\" id=\"ctime\"/></child>\n"
@@ -201,7 +202,7 @@ TEST(XmlScan, NamesStepAsideFromTheBindingAndTheProgramsOwn) {
        " <child><object class=\"GtkLabel\" id=\"glade_xml_get_widget\"/></child>\n"
        " <child><object class=\"GtkLabel\" id=\"app\"/></child>\n"
        "</object>\n",
-       "time__,remove_,Min_,ctime_,rename_,glade_xml_get_widget_,app", {"remove", "Clock", "meld"},
+       "time__,remove_,Min_,ctime_,rename_,glade_xml_get_widget_,app", {"remove", "Clock", "meld", "main"},
        "on_show"},
       {"a record", "demo.ui", "TypeName=app\n",
        "<object class=\"GtkWindow\" id=\"win\">\n"
