@@ -26,13 +26,15 @@ struct Config {
 
 // Together these reach every row of the writers: loaders from file and from
 // the GUI module, both naming schemes, the version check, I18N and the
-// kelto folder.
+// kelto folder, with the GTK 2 and the GTK 3 binding.
 const char *const kRecordIni = "TypeName=app\nGtkVersion=2.16\n";
 const std::vector<Config> &Configs() {
   static const std::vector<Config> c = {
       {"defaults", {}, nullptr},          {"gui", {"-g"}, nullptr},
       {"i18n", {"-i"}, nullptr},          {"kelto", {"-t"}, nullptr},
       {"record", {}, kRecordIni},         {"record_gui_i18n_kelto", {"-g", "-i", "-t"}, kRecordIni},
+      {"gtk3", {}, "GtkVersion=3.0\n"},
+      {"gtk3_record_gui_i18n_kelto", {"-g", "-i", "-t"}, "TypeName=app\nGtkVersion=3.0\n"},
   };
   return c;
 }
