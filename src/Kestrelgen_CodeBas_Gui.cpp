@@ -1,12 +1,39 @@
 // Kestrelgen_CodeBas_Gui.cpp: the GUI module {NAME}_gui.bas, which carries the
-// whole GUI-XML file as one FreeBASIC string expression, so that the finished
+// whole GUI-XML file as a FreeBASIC string expression, so that the finished
 // program need not ship the XML file. The expression gives back the file's
 // bytes exactly: every line end is " & CHR(10)", control bytes (a CR of a
-// CR LF file among them) stand outside the literals as CHR(n).
+// CR LF file among them) stand outside the literals as CHR(n). It is cut
+// into statements of at most STATEMENTLINES lines ("GUIstr =_" for the
+// first, "GUIstr &=_" for the others): fbc folds a constant expression as a
+// whole, and its memory grows with the square of the expression's lines.
 #include "Kestrelgen.h"
 
 namespace {
 const size_t CHUNK = 240; // bytes of a string literal before it is continued
+const size_t STATEMENTLINES = 100; // lines of a statement, its head line included
+
+// The expression, whose lines are joined by "& _" at their ends, as
+// statements that assign and append to target.
+void STATEMENTS(const std::string &target, const std::string &expr) {
+  size_t lines = 0; // of the current statement
+  CODEBUF += target + " =_\n";
+  for (size_t at = 0; at < expr.size();) {
+    size_t lf = expr.find('\n', at);
+    if (lf == std::string::npos) lf = expr.size();
+    if (++lines == STATEMENTLINES - 1 && lf + 1 < expr.size()) {
+      // The statement ends here: the join at the line's end is left out.
+      size_t end = lf;
+      if (end >= 3 && expr.compare(end - 3, 3, "& _") == 0) end -= 3;
+      if (end >= 1 && expr[end - 1] == ' ') --end;
+      CODEBUF.append(expr, at, end - at);
+      CODEBUF += "\n" + target + " &=_\n";
+      lines = 0;
+    } else {
+      CODEBUF.append(expr, at, lf + 1 - at);
+    }
+    at = lf + 1;
+  }
+}
 
 // A byte that a FreeBASIC string literal cannot hold on its line: the C0
 // controls but TAB, and DEL.
@@ -98,7 +125,7 @@ void GUICODE(const XMLDATA &project) {
   CODEBUF += KELTO_ZEILE("'< liest GUI-XML-Daten in den Speicher", "nicht veraendern!");
   CODEBUF += KELTO_RULE('v');
   CODEBUF += "\n";
-  CODEBUF += (p.TYPENAME.empty() ? "" : p.TYPENAME + ".") + "GUIstr =_\n";
+  const std::string target = (p.TYPENAME.empty() ? "" : p.TYPENAME + ".") + "GUIstr";
 
   const std::string source = (p.PATH.empty() ? "" : p.PATH + "/") + p.XMLNAME();
   std::string data;
@@ -107,20 +134,24 @@ void GUICODE(const XMLDATA &project) {
     // One row per line; a last line without line end still makes a row, so
     // an empty file gives the one row "".
     const std::string end = ISBUILDER(p) ? "" : " & CHR(0)";
+    std::string expr;
+    expr.reserve(data.size() + data.size() / 2);
     for (size_t at = 0;;) {
       const size_t lf = data.find('\n', at);
       const bool ended = lf != std::string::npos; // the line has its line end
-      CODEBUF += GUIROW(data.substr(at, ended ? lf - at : std::string::npos));
-      if (ended) CODEBUF += " & CHR(10)";
+      expr += GUIROW(data.substr(at, ended ? lf - at : std::string::npos));
+      if (ended) expr += " & CHR(10)";
       at = ended ? lf + 1 : data.size();
       if (at >= data.size()) {
-        CODEBUF += end + "\n";
+        expr += end + "\n";
         break;
       }
-      CODEBUF += " & _\n";
+      expr += " & _\n";
     }
+    STATEMENTS(target, expr);
     ui.RAUS(" >> " + T("Red") + "!\n");
   } else {
+    CODEBUF += target + " =_\n";
     ui.FAILED = true;
   }
   WRITE_CODE(p.NAME + "_gui.bas");

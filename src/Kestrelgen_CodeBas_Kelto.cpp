@@ -19,12 +19,17 @@ std::vector<std::string> IDS(const std::string &packed) {
 }
 
 // The lookup text of an object: the id as the GUI-XML spells it, when that
-// is the id the name was made of; else the name itself. (The scan refused
-// every id that cannot stand in a string literal.)
+// is the id the name was made of (the name may have stepped aside from a
+// name of the binding or of the program with underscores appended); else
+// the name itself. (The scan refused every id that cannot stand in a string
+// literal.)
 const std::string &SPELLED(const std::string &name, const std::string &spelled) {
   if (spelled == name) return name; // the usual case: the id is a name as it stands
   std::string check;
-  return !spelled.empty() && FBNAME(spelled, check) && check == name ? spelled : name;
+  return !spelled.empty() && FBNAME(spelled, check) && name.compare(0, check.size(), check) == 0 &&
+                 name.find_first_not_of('_', check.size()) == std::string::npos
+             ? spelled
+             : name;
 }
 
 // The GUI-XML file beside the executable, wherever the program is started.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <unordered_map>
 #include <string>
@@ -111,3 +112,20 @@ std::string GENPARLIST(const std::string &pairs, const std::string &prefix);
 // a reserved word gets an underscore appended.
 bool FBKEYWORD(const std::string &name);
 std::string FBPARNAME(const std::string &name);
+// The names of FreeBASIC's GTK binding (any case), of GTK 3 or of GTK 2:
+// every type, procedure and macro that gtk/gtk.bi declares; and its types.
+bool FBBINDING(const std::string &name, bool gtk3);
+bool FBBINDINGTYPE(const std::string &name, bool gtk3);
+// The free form of a name the sketch declares: the name itself, or with as
+// many underscores appended as it takes to be neither a keyword nor a name
+// of the binding nor taken (time -> time__, since the binding has time_).
+std::string FBFREENAME(const std::string &name, bool gtk3,
+                       const std::function<bool(const std::string &)> &taken = nullptr);
+// Whether the active catalogue of ui is the GTK 3 one.
+bool ACTIVEGTK3(const USERINT &ui);
+// The type of a callback head as the binding can take it: type itself when
+// the binding declares its base word; else, for a class or interface of the
+// catalogue's hierarchy, its nearest ancestor that the binding declares
+// (GObject at the last); for a pointer to another type gpointer; for a value
+// gint, or guint for a name ending in Flags or Mask (an enum, flags).
+std::string FBHEADTYPE(const SIGDATA *sig, const std::string &type, bool gtk3);

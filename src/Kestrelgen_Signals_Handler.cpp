@@ -2,18 +2,40 @@
 // handler: a SUB or FUNCTION head with one BYVAL parameter per line, built
 // from the handler's signal definition (or the standard parameter list when
 // it has none), an empty body with the insert-code line, and its end.
-// Parameter names that are reserved words of FreeBASIC get an underscore.
+// A parameter name that FreeBASIC or the GTK binding has taken, or that
+// names a callback or an earlier parameter, gets underscores appended; a
+// type that the binding lacks becomes one it declares, and a comment at the
+// end of the line names the signal's own type.
 #include "Kestrelgen.h"
 
-std::string GENPARLIST(const std::string &pairs, const std::string &prefix) {
+#include <unordered_set>
+
+namespace {
+
+std::vector<std::string> TABFIELDS(const std::string &text) {
   std::vector<std::string> fields;
   size_t from = 0;
   for (;;) {
-    size_t tab = pairs.find('\t', from);
-    fields.push_back(pairs.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+    size_t tab = text.find('\t', from);
+    fields.push_back(text.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
     if (tab == std::string::npos) break;
     from = tab + 1;
   }
+  return fields;
+}
+
+// The comment that names the types of a line that the head does not use.
+std::string REALTYPES(const std::vector<std::string> &types) {
+  std::string comment;
+  for (const std::string &type : types)
+    comment += (comment.empty() ? " ' real type / echter Typ: " : ", ") + type;
+  return comment;
+}
+
+} // namespace
+
+std::string GENPARLIST(const std::string &pairs, const std::string &prefix) {
+  const std::vector<std::string> fields = TABFIELDS(pairs);
   std::string list = "(";
   for (size_t i = 0; i < fields.size(); i += 2) {
     if (i) list += ",";
@@ -34,12 +56,54 @@ HEADPARTS GENHEADPARTS(const USERINT &ui, int32_t ref) {
   if (isstandard) def = standard;
 
   const size_t tab = def.find('\t');
-  const std::string ret = def.substr(0, tab);
+  const bool gtk3 = ACTIVEGTK3(ui);
+  std::vector<std::string> note; // the real types of the line being written
+  auto usable = [&](const std::string &type) {
+    const std::string mapped = FBHEADTYPE(ui.SIG, type, gtk3);
+    if (mapped != type) note.push_back(type);
+    return mapped;
+  };
+  // The parameters as the head names them, and the real types of each line.
+  const std::vector<std::string> fields = TABFIELDS(def.substr(tab + 1));
+  std::vector<std::vector<std::string>> notes;
+  std::unordered_set<std::string> names; // in lower case
+  const std::unordered_set<std::string> &routines = ui.PROJECT.ROUTINES;
+  auto taken = [&](const std::string &n) {
+    const std::string lower = FBLOWER(n);
+    return routines.count(lower) != 0 || names.count(lower) != 0;
+  };
+  std::string pairs;
+  for (size_t i = 0; i < fields.size(); i += 2) {
+    note.clear();
+    const std::string type = usable(fields[i]);
+    const std::string name = FBFREENAME(i + 1 < fields.size() ? fields[i + 1] : "", gtk3, taken);
+    names.insert(FBLOWER(name));
+    pairs += (i ? "\t" : "") + type + "\t" + name;
+    notes.push_back(note);
+  }
+  // The last parameter's line ends with the return type.
+  note = notes.back();
+  notes.pop_back();
+  const std::string ret = usable(def.substr(0, tab));
+  const std::string last = REALTYPES(note);
+
   HEADPARTS parts;
   parts.FUNCTION = !ret.empty();
-  parts.TAIL = GENPARLIST(def.substr(tab + 1), " _\n  BYVAL ");
+  // Every parameter but the last ends its line with ", _": the place of its
+  // comment.
+  const std::string list = GENPARLIST(pairs, " _\n  BYVAL ");
+  size_t at = 0;
+  for (size_t k = 0; k <= notes.size(); ++k) {
+    const size_t lf = list.find('\n', at);
+    if (lf == std::string::npos) break;
+    parts.TAIL.append(list, at, lf - at);
+    if (k > 0) parts.TAIL += REALTYPES(notes[k - 1]); // line 0 is "( _"
+    parts.TAIL += '\n';
+    at = lf + 1;
+  }
+  parts.TAIL.append(list, at, std::string::npos);
   if (parts.FUNCTION) parts.TAIL += " AS " + ret;
-  parts.TAIL += " EXPORT";
+  parts.TAIL += " EXPORT" + last;
   if (isstandard) parts.TAIL += " ' Standard-Parameterliste";
   parts.TAIL += "\n";
   return parts;

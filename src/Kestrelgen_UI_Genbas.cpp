@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <unordered_set>
 
 namespace {
 
@@ -24,6 +25,23 @@ std::string THISYEAR() {
   char year[8];
   std::strftime(year, sizeof year, "%Y", &tm);
   return year;
+}
+
+// Whether the record's type or variable would repeat a name: of the binding,
+// of the program itself, or of a callback or an object of the scan (which
+// may have been made with another type name).
+bool TYPENAMECLASH(const XMLDATA &p, bool gtk3) {
+  const std::unordered_set<std::string> own = OWNNAMES(p.FORMAT, "");
+  std::unordered_set<std::string> objects;
+  if (!p.MAINWINDOW.empty()) objects.insert(FBLOWER(p.MAINWINDOW));
+  IDFOREACH(p.WIDGETS, [&](const std::string &id) { objects.insert(FBLOWER(id)); });
+  for (const std::string &name : {p.TYPENAME, p.TYPENAME + "Data"}) {
+    const std::string lower = FBLOWER(name);
+    if (FBKEYWORD(name) || FBBINDING(name, gtk3) || own.count(lower) || p.ROUTINES.count(lower) ||
+        objects.count(lower))
+      return true;
+  }
+  return false;
 }
 
 } // namespace
@@ -46,7 +64,8 @@ void USERINT::GENBAS() {
     return;
   }
   std::string type;
-  if (!p.TYPENAME.empty() && (!FBNAME(p.TYPENAME, type) || type != p.TYPENAME)) {
+  if (!p.TYPENAME.empty() && (!FBNAME(p.TYPENAME, type) || type != p.TYPENAME ||
+                              TYPENAMECLASH(p, ACTIVEGTK3(*this)))) {
     RAUSROT(T("This TYPE name cannot be used in FreeBASIC code") + ": " + SHOWNAME(p.TYPENAME) +
             "\n");
     FAILED = true;

@@ -121,6 +121,9 @@ public:
   std::vector<std::string> REFUSEDIDS;
   std::vector<std::string> REFUSEDCLASHES;
   std::unordered_set<std::string> REFUSEDHANDLERS;
+  // The routine names of the callbacks that get a file, in lower case: a
+  // parameter may not take one.
+  std::unordered_set<std::string> ROUTINES;
   // What the scan found about the signals and the existing callback files,
   // for its report: signals the catalogue does not vouch for (file order),
   // callback files whose head has drifted, names used with different heads.
@@ -226,6 +229,11 @@ private:
 // double quote, a control byte or a byte above 0x7F, or one of underscores
 // only.
 bool FBNAME(const std::string &id, std::string &name);
+// The names that a generated program declares itself, in lower case: its
+// loader, GUI text, project constants and the declarations module's locals;
+// with a type name the record's type and variable; for libglade the
+// loader's declarations.
+std::unordered_set<std::string> OWNNAMES(XMLFORMAT format, const std::string &type);
 // A name as FreeBASIC compares names: in lower case.
 std::string FBLOWER(const std::string &name);
 // A text from the GUI-XML made safe to show on one line: control bytes as

@@ -17,6 +17,7 @@ void XMLDATA::RESETSCAN() {
   REQUIRES.clear();
   REFUSEDIDS.clear();
   REFUSEDCLASHES.clear();
+  ROUTINES.clear();
   REFUSEDHANDLERS.clear();
   SIGNALWARNINGS.clear();
   DRIFTS.clear();

@@ -97,6 +97,25 @@ void ENDELEMENT(GMarkupParseContext *, const gchar *, gpointer data, GError **) 
 
 } // namespace
 
+// The names that the generated program declares itself, in lower case: the
+// loader and the GUI text, the project constants, the locals of the
+// declarations module, the record's type and variable, and libglade's
+// declarations.
+std::unordered_set<std::string> OWNNAMES(XMLFORMAT format, const std::string &type) {
+  std::unordered_set<std::string> own = {
+      "xml", "guistr", "proj_name", "proj_desc", "proj_vers", "proj_year",
+      "proj_auth", "proj_mail", "proj_webs", "proj_lice", "er", "meld"};
+  if (!type.empty()) {
+    own.insert(FBLOWER(type));
+    own.insert(FBLOWER(type + "Data"));
+  }
+  if (format == XMLFORMAT::LIBGLADE)
+    own.insert({"gladexml", "gladexmlprivate", "_gladexml", "glade_xml_new",
+                "glade_xml_new_from_buffer", "glade_xml_get_widget",
+                "glade_xml_signal_autoconnect"});
+  return own;
+}
+
 bool SCANXML(const std::string &text, const std::string &ext, XMLSCAN &scan,
              std::string &error) {
   scan = XMLSCAN();
@@ -185,11 +204,16 @@ void XMLDATA::READXML() {
   CHOOSECATALOGUE(scan.REQUIRED, scan.VERSION);
 
   // Names of the generated program, in lower case as FreeBASIC compares
-  // them: its own variables and constants, then the callbacks, then the
-  // objects; a name that is already taken is not given again.
-  std::unordered_set<std::string> taken = {
-      "xml", "guistr", "proj_name", "proj_desc", "proj_vers", "proj_year",
-      "proj_auth", "proj_mail", "proj_webs", "proj_lice"};
+  // them: its own declarations (with those of the record and of the
+  // libglade loader), which no callback may take and an object variable
+  // steps aside from, as from the keywords and the binding's names; then
+  // the callbacks and the objects, which are not given twice.
+  const bool gtk3 = ACTIVEGTK3(*UI);
+  const std::unordered_set<std::string> own = OWNNAMES(scan.FORMAT, TYPENAME);
+  auto reserved = [&](const std::string &name) {
+    return FBKEYWORD(name) || FBBINDING(name, gtk3) || own.count(FBLOWER(name)) != 0;
+  };
+  std::unordered_set<std::string> taken;
   taken.reserve(scan.ITEMS.size() + 16);
   // The callback folder is listed once, and each class and signal is looked
   // up in the catalogue once, however many handlers there are.
@@ -215,10 +239,13 @@ void XMLDATA::READXML() {
     SIGDATA::CHECKMINUS(routine);
     if (CODEBUF.size() != listed) {
       REFUSEDHANDLERS.insert(it.HANDLER);
-    } else if (FBKEYWORD(routine) || !taken.insert(FBLOWER(routine)).second) {
+    } else if (reserved(routine) ||
+               routine == "main" || // exported as main: a second entry of the program
+               !taken.insert(FBLOWER(routine)).second) {
       REFUSEDHANDLERS.insert(it.HANDLER);
       REFUSEDCLASHES.push_back(it.HANDLER);
     } else {
+      ROUTINES.insert(FBLOWER(routine));
       continue;
     }
     if (!exists) ++unwritable;
@@ -235,7 +262,10 @@ void XMLDATA::READXML() {
     SIGDATA::CHECKMINUS(plain);
     if (!ismain && !USERNAME(it.CLASS, plain)) continue;
     std::string name;
-    if (!FBNAME(it.ID, name) || !taken.insert(FBLOWER(name)).second) {
+    const bool named = FBNAME(it.ID, name);
+    if (named)
+      name = FBFREENAME(name, gtk3, [&own](const std::string &n) { return own.count(FBLOWER(n)) != 0; });
+    if (!named || !taken.insert(FBLOWER(name)).second) {
       // Not declared, looked up or given a field; a main window that has
       // such an id is not shown either.
       REFUSEDIDS.push_back(it.ID);

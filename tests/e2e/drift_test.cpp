@@ -1,6 +1,6 @@
 // End-to-end tests of signature drift: a project is sketched, the user edits
 // a callback by hand, then the GUI-XML moves a handler to another signal and
-// the catalogue corrects a type word (int -> gint); the next run reports the
+// the catalogue corrects a type word (guint -> gint); the next run reports the
 // two drifted callback files, old head and new, leaves the edited but still
 // fitting one alone, and rewrites none of them.
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ TEST_F(DriftRun, EditedProjectReportsTheDriftedFilesAndKeepsThem) {
   kt::CopyFile(kt::FixtureFile("drift/demo.ui"), proj / "demo.ui");
   kt::RunResult r = Run({"demo.ui", "-T"});
   ASSERT_EQ(r.exitCode, 0) << r.text();
-  EXPECT_NE(kt::ReadFile(proj / "on_dlg_main_response.bas").find("BYVAL response_id AS int, _\n"),
+  EXPECT_NE(kt::ReadFile(proj / "on_dlg_main_response.bas").find("BYVAL response_id AS guint, _\n"),
             std::string::npos);
   EXPECT_NE(r.text().find("     changed: 0\n"), std::string::npos) << r.text();
 

@@ -26,13 +26,15 @@ struct Config {
 
 // Together these reach every row of the writers: loaders from file and from
 // the GUI module, both naming schemes, the version check, I18N and the
-// kelto folder.
+// kelto folder, with the GTK 2 and the GTK 3 binding.
 const char *const kRecordIni = "TypeName=app\nGtkVersion=2.16\n";
 const std::vector<Config> &Configs() {
   static const std::vector<Config> c = {
       {"defaults", {}, nullptr},          {"gui", {"-g"}, nullptr},
       {"i18n", {"-i"}, nullptr},          {"kelto", {"-t"}, nullptr},
       {"record", {}, kRecordIni},         {"record_gui_i18n_kelto", {"-g", "-i", "-t"}, kRecordIni},
+      {"gtk3", {}, "GtkVersion=3.0\n"},
+      {"gtk3_record_gui_i18n_kelto", {"-g", "-i", "-t"}, "TypeName=app\nGtkVersion=3.0\n"},
   };
   return c;
 }
@@ -323,6 +325,153 @@ TEST(FreeBasicFixtures, RefusedHandlerNamesGetNoCallback) {
     ASSERT_NE(head, std::string::npos) << log;
     for (const char *name : {"\n  print\n", "\n  on-click\n", "\n  a\"b\n"})
       EXPECT_NE(log.find(name, head), std::string::npos) << name << log;
+  }
+}
+
+// No name the sketch declares repeats one that FreeBASIC's GTK binding (with
+// the C run-time headers it includes) or the program itself declares: the
+// parameter time of the drag-and-drop signals becomes time__ (the binding
+// has time_), the ids remove, min and time become remove_, min_ and time__
+// (the lookup text stays the id), the handler remove and, with a record
+// app, the handlers app and appData (and for libglade GladeXML) get no
+// callback (an id app steps aside from the record, and without one gives
+// way to the callback app); a class the binding lacks is named by its nearest declared
+// ancestor, with a comment that names the signal's own type.
+TEST(FreeBasicFixtures, NamesOfTheBindingAreNeverDeclaredAgain) {
+  const struct {
+    const char *fixture;
+    std::vector<std::string> args;
+    const char *ini;
+    std::vector<std::string> callbacks; // the callback files, sorted
+    std::vector<std::pair<std::string, std::string>> objects; // name, id
+    std::vector<std::string> refused;   // the handler names without a file
+    std::vector<std::pair<std::string, std::string>> heads; // callback file, line
+  } cases[] = {
+      {"binding_names.ui", {}, nullptr,
+       {"on_keys_key_pressed.bas", "on_remove_drag_data_get.bas", "on_remove_drag_drop.bas", "on_time_enter.bas"},
+       {{"keys", "keys"}, {"remove_", "remove"}, {"min_", "min"}, {"time__", "time"}},
+       {"remove"},
+       {{"on_remove_drag_drop.bas", "  BYVAL time__ AS guint, _\n"},
+        {"on_remove_drag_data_get.bas", "  BYVAL time__ AS guint, _\n"},
+        {"on_keys_key_pressed.bas",
+         "  BYVAL controller AS GtkEventController PTR, _ ' real type / echter Typ: GtkEventControllerKey PTR\n"}}},
+      {"binding_names.ui", {"-g", "-t"}, kRecordIni, {}, {}, {"remove"}, {}},
+      {"binding_names.glade", {}, nullptr,
+       {"app.bas", "appData.bas", "on_app_released.bas", "on_remove_drag_drop.bas", "on_tree_select_child.bas"},
+       {{"remove_", "remove"}, {"min_", "min"}, {"glade_xml_get_widget_", "glade_xml_get_widget"}},
+       {"remove", "GladeXML"},
+       {{"on_tree_select_child.bas",
+         "  BYVAL tree AS GtkContainer PTR, _ ' real type / echter Typ: GtkTree PTR\n"},
+        {"on_remove_drag_drop.bas", "  BYVAL time__ AS guint, _\n"}}},
+      {"binding_names.glade", {"-g"}, kRecordIni,
+       {"on_app_released.bas", "on_remove_drag_drop.bas", "on_tree_select_child.bas"},
+       {{"remove_", "remove"}, {"glade_xml_get_widget_", "glade_xml_get_widget"}, {"app_", "app"}},
+       {"remove", "GladeXML", "app", "appData"}, {}},
+  };
+  for (const auto &c : cases) {
+    const std::string what = std::string(c.fixture) + (c.ini ? " record" : "") + (c.args.empty() ? "" : " -g");
+    SCOPED_TRACE(what);
+    Sketch s(Fixture(c.fixture), c.args, c.ini);
+    EXPECT_EQ(s.run.exitCode, 1) << s.run.text();
+    ExpectResolves(s, what);
+    std::vector<std::string> callbacks;
+    const std::string name = s.name();
+    for (const std::string &n : kt::ListDir(s.kelto()))
+      if (n.size() > 4 && n.compare(n.size() - 4, 4, ".bas") == 0 && n.compare(0, name.size(), name) != 0)
+        callbacks.push_back(n);
+    if (!c.callbacks.empty()) {
+      EXPECT_EQ(callbacks, c.callbacks);
+    }
+    const std::string kelto = s.keltoModule();
+    for (const std::string &h : c.refused) {
+      EXPECT_EQ(std::count(callbacks.begin(), callbacks.end(), h + ".bas"), 0) << h;
+      EXPECT_EQ(kelto.find("#INCLUDE \"" + h + ".bas\""), std::string::npos) << h;
+    }
+    const bool glade = std::string(c.fixture).find(".glade") != std::string::npos;
+    const std::string get = glade ? "glade_xml_get_widget(" : "gtk_builder_get_object(";
+    std::vector<std::string> refs;
+    for (const auto &o : c.objects)
+      refs.push_back(c.ini ? "\n  ." + o.first + " = " + get + ".XML, \"" + o.second + "\")\n"
+                           : "\n" + o.first + " = " + get + "XML, \"" + o.second + "\")\n");
+    EXPECT_EQ(Missing(kelto, refs), "") << "found:\n" << Grep(kelto, get);
+    for (const auto &h : c.heads) {
+      const std::string text = kt::ReadFile(s.kelto() + "/" + h.first);
+      EXPECT_NE(text.find(h.second), std::string::npos) << h.first << ":\n" << Grep(text, "BYVAL");
+    }
+    // The refused names are listed in the report.
+    const std::string log = s.run.text();
+    const size_t head = log.find("This handler names cannot be used in fbc / gas:\n");
+    ASSERT_NE(head, std::string::npos) << log;
+    for (const std::string &h : c.refused)
+      EXPECT_NE(log.find("\n  " + h + "\n", head), std::string::npos) << h << "\n" << log;
+  }
+}
+
+// A callback file written before the rule, whose drag-and-drop head says
+// time_, is the user's: a run leaves it as it is and reports no drift (the
+// parameter names do not count).
+TEST(FreeBasicFixtures, OldCallbackWithABindingNameIsKept) {
+  Sketch s(Fixture("binding_names.ui"), {}, nullptr);
+  const std::string file = s.kelto() + "/on_remove_drag_drop.bas";
+  std::string old = kt::ReadFile(file);
+  const size_t at = old.find("BYVAL time__ AS guint");
+  ASSERT_NE(at, std::string::npos) << old;
+  old.replace(at, 21, "BYVAL time_ AS guint");
+  old += "' the user's own code\n";
+  kt::WriteFile(file, old);
+  const kt::RunResult r = kt::Run(s.prog.exe(), kt::RunOptions::Args({s.file, "-T"}, s.proj.path()));
+  EXPECT_EQ(kt::ReadFile(file), old);
+  EXPECT_NE(r.text().find("     changed: 0\n"), std::string::npos) << r.text();
+}
+
+// Every definition of both catalogues, one object of its class each with a
+// handler of its own: every callback head resolves against the binding of
+// its GTK version (parameter names and types), and each callback takes its
+// own definition (but where several definitions of a signal leave it no
+// way to be chosen: a pointer return type).
+TEST(FreeBasicFixtures, EveryDefinitionOfBothCataloguesResolves) {
+  for (const char *v : {"2", "3"}) {
+    SCOPED_TRACE(std::string("Signals") + v + ".def");
+    const std::string defs = kt::ReadFile(std::string(KESTRELGEN_SOURCE_DIR) + "/data/Signals" + v + ".def");
+    struct Def {
+      std::string signal, ret, cls;
+    };
+    std::vector<Def> list;
+    std::map<std::string, int> defined; // signal -> how many definitions
+    for (size_t at = defs.find("The \""); at != std::string::npos; at = defs.find("The \"", at + 1)) {
+      const size_t q = defs.find('"', at + 5);
+      if (q == std::string::npos || defs.compare(q, 9, "\" signal\n") != 0) continue;
+      Def d;
+      d.signal = defs.substr(at + 5, q - at - 5);
+      const size_t r = q + 9, re = defs.find('\n', r);
+      d.ret = defs.substr(r, re - r);
+      if (defs.compare(re + 1, 15, "user_function (") != 0) continue;
+      size_t c = re + 16;
+      while (std::isalnum(static_cast<unsigned char>(defs[c])) || defs[c] == '_') d.cls += defs[c++];
+      ++defined[d.signal];
+      list.push_back(d);
+    }
+    ASSERT_GT(list.size(), 400u);
+    std::string ui = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<interface>\n";
+    if (std::string(v) == "3") ui += "  <requires lib=\"gtk+\" version=\"3.24\"/>\n";
+    for (size_t i = 0; i < list.size(); ++i)
+      ui += "  <object class=\"" + list[i].cls + "\" id=\"o" + std::to_string(i) + "\">\n    <signal name=\"" +
+            list[i].signal + "\" handler=\"h" + std::to_string(i) + "\"/>\n  </object>\n";
+    ui += "</interface>\n";
+    kt::TempDir src;
+    kt::WriteFile(src / "signals.ui", ui);
+    Sketch s(src / "signals.ui", {}, nullptr);
+    EXPECT_EQ(s.run.exitCode, 0) << s.run.text();
+    ExpectResolves(s, std::string("one object per definition of Signals") + v + ".def");
+    std::string standard;
+    for (size_t i = 0; i < list.size(); ++i) {
+      const std::string text = kt::ReadFile(s.kelto() + "/h" + std::to_string(i) + ".bas");
+      ASSERT_FALSE(text.empty()) << "h" << i;
+      const bool unreachable = defined[list[i].signal] > 1 && list[i].ret.find('*') != std::string::npos;
+      if ((text.find("' Standard-Parameterliste") != std::string::npos) != unreachable)
+        standard += list[i].cls + "::" + list[i].signal + "\n";
+    }
+    EXPECT_EQ(standard, "") << "callbacks that do not take their own definition";
   }
 }
 

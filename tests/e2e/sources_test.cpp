@@ -176,8 +176,8 @@ TEST(SourcesRun, FileNameInUpperCaseIsReadAndLoadedUnderItsOwnName) {
 namespace {
 
 // A GUI-XML file whose name cannot stand in a FreeBASIC string literal, or a
-// type name that is no FreeBASIC name: the run says so in red, writes
-// nothing and fails.
+// type name that is no FreeBASIC name or one the binding has taken: the run
+// says so in red, writes nothing and fails.
 TEST(SourcesRun, NamesThatCannotStandInCodeAreRefused) {
   struct Case {
     const char *file, *settings, *message;
@@ -186,6 +186,8 @@ TEST(SourcesRun, NamesThatCannotStandInCodeAreRefused) {
       {"demo.ui", "TypeName=app : SHELL \"x\"\n",
        "This TYPE name cannot be used in FreeBASIC code: app : SHELL \"x\"\n"},
       {"demo.ui", "TypeName=print\n", "This TYPE name cannot be used in FreeBASIC code: print\n"},
+      {"demo.ui", "TypeName=time_\n", "This TYPE name cannot be used in FreeBASIC code: time_\n"},
+      {"demo.ui", "TypeName=GtkWidget\n", "This TYPE name cannot be used in FreeBASIC code: GtkWidget\n"},
   };
   for (const Case &c : cases) {
     kt::ProgramCopy p;

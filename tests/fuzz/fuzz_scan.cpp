@@ -122,12 +122,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                          fz::Count(text, "<template");
   FZ_CHECK(widgets.size() + (p.MAINWINDOW.empty() ? 0 : 1) <= objects,
            "more named objects than object elements");
-  // Every declared name is the FreeBASIC name of its id, a plain identifier
-  // that is no keyword, and no two are equal but for case.
+  // Every declared name is the FreeBASIC name of its id (with underscores
+  // appended where it steps aside from a name of the binding or of the
+  // program), a plain identifier that is no keyword and no name of the
+  // binding, and no two are equal but for case.
   std::set<std::string> lower;
+  const bool gtk3 = ACTIVEGTK3(APP);
   auto name = [&](const std::string &declared, const std::string &id) {
     std::string made;
-    FZ_CHECK(FBNAME(id, made) && made == declared, fz::Show(declared) + " vs " + fz::Show(id));
+    FZ_CHECK(FBNAME(id, made) && declared.compare(0, made.size(), made) == 0 &&
+                 declared.find_first_not_of('_', made.size()) == std::string::npos,
+             fz::Show(declared) + " vs " + fz::Show(id));
+    FZ_CHECK(!FBBINDING(declared, gtk3), fz::Show(declared));
     FZ_CHECK(!declared.empty() && !(declared[0] >= '0' && declared[0] <= '9'), fz::Show(declared));
     for (char c : declared)
       FZ_CHECK((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_',

@@ -659,12 +659,19 @@ private:
     } else {
       scope.names.emplace(l, Decl{k.text, file, type, k.line, kind});
     }
-    if (scope.kind == Scope::Global && (kind == 'v' || kind == 'c' || kind == 'p')) {
+    // A variable, constant, procedure, parameter or field may not repeat a
+    // name of the binding (its types, procedures and macros, C run-time
+    // headers included), nor may a parameter or local variable repeat a
+    // procedure of the project.
+    if (kind == 'v' || kind == 'c' || kind == 'p') {
       const std::string b = bind_->FoldedSpelling(k.text);
       if (!b.empty())
         Add(out_, file, k.line, k.text, "binding",
             "'" + k.text + "' is already declared by the binding as '" + b + "'");
     }
+    if ((scope.kind == Scope::Proc || scope.kind == Scope::Block) && kind == 'v' && procs_.count(l))
+      Add(out_, file, k.line, k.text, "duplicate",
+          "'" + k.text + "' repeats the name of a procedure of the project");
     if (scope.kind == Scope::Type) fields_[Lower(scope.typeName)][l] = Decl{k.text, file, type, k.line, kind};
   }
 

@@ -2,6 +2,7 @@
 // module (see fbexpr.h).
 #include "fbexpr.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace kt {
@@ -63,12 +64,14 @@ struct Reader {
 
 } // namespace
 
-bool DecodeGuiModule(const std::string &module, std::string &bytes, std::string &error) {
+bool DecodeGuiModule(const std::string &module, std::string &bytes, std::string &error,
+                     size_t *longest) {
   bytes.clear();
   error.clear();
   // The assignment head: a line of its own, "GUIstr =_" after an optional
   // record name.
   size_t head = std::string::npos, line = 1;
+  std::string record; // "NAME." or ""
   for (size_t at = 0, n = 1; at < module.size(); ++n) {
     size_t e = module.find('\n', at);
     if (e == std::string::npos) e = module.size();
@@ -86,6 +89,7 @@ bool DecodeGuiModule(const std::string &module, std::string &bytes, std::string 
         }
         head = e + 1;
         line = n + 1;
+        record = rec;
       }
     }
     at = e + 1;
@@ -96,15 +100,27 @@ bool DecodeGuiModule(const std::string &module, std::string &bytes, std::string 
   }
 
   Reader r{module, head, line, error};
+  const std::string append = record + "GUIstr &=_\n";
+  size_t first = line - 1; // the head line of the current statement
+  auto statement = [&] {
+    if (longest) *longest = std::max(*longest, r.line - first + 1);
+  };
+  if (longest) *longest = 0;
   for (;;) {
     if (!r.Term(bytes)) return false;
     // After a term: the end of the statement, or "&" (a blank before it is
     // left out only right after a literal), a blank, and the next term or
-    // "_" and the line end.
+    // "_" and the line end. A statement may be followed by one that appends.
     if (r.Peek('\n')) {
       ++r.at;
-      if (r.at != module.size()) return r.Fail("text after the end of the expression");
-      return true;
+      statement();
+      if (r.at == module.size()) return true;
+      if (module.compare(r.at, append.size(), append) != 0)
+        return r.Fail("text after the end of the expression");
+      r.at += append.size();
+      first = ++r.line;
+      ++r.line;
+      continue;
     }
     if (r.Peek(' ')) ++r.at;
     else if (module[r.at - 1] != '"') return r.Fail("no blank before &");

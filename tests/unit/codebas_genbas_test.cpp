@@ -227,15 +227,35 @@ TEST(CodeBasGenbas, PathNamedCallbackIsSkipped) {
   EXPECT_TRUE(APP.FAILED);
 }
 
+// A type name given after the scan (in the window) that the record's type or
+// variable would share with a callback, an object, the binding or the
+// program itself: the run says so in red and writes nothing.
+TEST(CodeBasGenbas, TypeNameThatRepeatsANameIsRefused) {
+  for (const char *type : {"On_Ok", "btn", "win", "time_", "GtkWidget", "guistr", "app"}) {
+    SCOPED_TRACE(type);
+    cbt::Env env;
+    kt::TempDir dir;
+    XMLDATA &p = cbt::DemoProject(dir.path(), XML_VALID);
+    p.TYPENAME = type;
+    cbt::AddHandler(p, "on_ok");
+    p.ROUTINES = {"on_ok"};
+    cbt::SetIds(p, {"btn", "winData"});
+    env.Enter(dir.path());
+    APP.GENBAS();
+    const bool refused = std::string(type) != "app";
+    EXPECT_EQ(env.Log().find("This TYPE name cannot be used in FreeBASIC code: " + std::string(type) + "\n") !=
+                  std::string::npos,
+              refused)
+        << env.Log();
+    EXPECT_EQ(kt::ListDir(dir.path()).size(), refused ? 1u : 4u);
+    EXPECT_EQ(APP.FAILED, refused);
+  }
+}
+
 TEST(CodeBasGenbas, SecondRunFromTheKeltoFolderKeepsOneMainProgram) {
   cbt::Env env;
   kt::TempDir dir;
-  kt::CopyFile(kt::FixtureFile("sources/demo.ui"), dir / "demo.ui");
-  XMLDATA &p = APP.PROJECT;
-  p.PATH = dir.path();
-  p.NAME = "demo";
-  p.EXT = ".ui";
-  p.FLAGS = XML_VALID | KELTO_FOLDER;
+  cbt::DemoProject(dir.path(), XML_VALID | KELTO_FOLDER);
   env.Enter(dir.path());
   APP.GENBAS();
   EXPECT_EQ(CURRENTFOLDER(), dir / "kelto");
@@ -248,13 +268,8 @@ TEST(CodeBasGenbas, SecondRunFromTheKeltoFolderKeepsOneMainProgram) {
 TEST(CodeBasGenbas, KeltoFolderThatCannotBeMade) {
   cbt::Env env;
   kt::TempDir dir;
-  kt::CopyFile(kt::FixtureFile("sources/demo.ui"), dir / "demo.ui");
   kt::WriteFile(dir / "kelto", "a file in the way\n");
-  XMLDATA &p = APP.PROJECT;
-  p.PATH = dir.path();
-  p.NAME = "demo";
-  p.EXT = ".ui";
-  p.FLAGS = XML_VALID | KELTO_FOLDER;
+  cbt::DemoProject(dir.path(), XML_VALID | KELTO_FOLDER);
   env.Enter(dir.path());
   APP.GENBAS();
   EXPECT_NE(env.Log().find("Cannot open folder " + (dir / "kelto") + "\n"), std::string::npos);

@@ -179,6 +179,28 @@ TEST(CodeBasGui, ControlBytesStandOutsideTheLiterals) {
 
 // The decoder is the yardstick of the tests above: it must refuse what a
 // FreeBASIC compiler would refuse or read differently.
+// The expression is cut into statements of 100 lines, the head line
+// included: 99 lines of a file fill one, the 100th begins the next.
+TEST(CodeBasGui, StatementsOfAtMostHundredLines) {
+  for (size_t lines : {1u, 98u, 99u, 100u, 198u, 199u, 1000u}) {
+    SCOPED_TRACE(lines);
+    std::string data;
+    for (size_t i = 0; i < lines; ++i) data += "<p" + std::to_string(i) + "/>\n";
+    const Module m = Write(data, XMLFORMAT::LIBGLADE);
+    ASSERT_TRUE(m.decoded) << m.error;
+    EXPECT_TRUE(m.bytes == data + '\0');
+    std::string bytes, error;
+    size_t longest = 0;
+    kt::DecodeGuiModule(m.text, bytes, error, &longest);
+    EXPECT_EQ(longest, std::min<size_t>(lines, 99) + 1);
+    size_t appends = 0;
+    for (size_t at = m.text.find("\nGUIstr &=_\n"); at != std::string::npos;
+         at = m.text.find("\nGUIstr &=_\n", at + 1))
+      ++appends;
+    EXPECT_EQ(appends, (lines + 98) / 99 - 1);
+  }
+}
+
 TEST(CodeBasGui, DecoderRefusesOtherForms) {
   const std::string head = "' comment\n\nGUIstr =_\n";
   struct Case {
@@ -200,6 +222,10 @@ TEST(CodeBasGui, DecoderRefusesOtherForms) {
       {"CHR(10)& \"a\"\n", false, ""},     // & glued to CHR(...)
       {"\"a\" &\"b\"\n", false, ""},
       {"chr(10)\n", false, ""},
+      {"\"a\" & CHR(10)\nGUIstr &=_\n\"b\"\n", true, "a\nb"}, // an appending statement
+      {"\"a\"\napp.GUIstr &=_\n\"b\"\n", false, ""},  // another variable's
+      {"\"a\"\nGUIstr &=_\n", false, ""},              // appending nothing
+      {"\"a\"\nGUIstr =_\n\"b\"\n", false, ""},     // a second assignment
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(Printable(c.body));

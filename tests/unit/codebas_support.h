@@ -25,10 +25,23 @@ inline void ResetProject(XMLDATA &p) {
   p.REFUSEDIDS.clear();
   p.REFUSEDCLASHES.clear();
   p.REFUSEDHANDLERS.clear();
+  p.ROUTINES.clear();
   p.WIDGETS = p.WIDGETIDS = INT4(0) + '\x01';
   p.FLAGS = 0;
   p.HANDLERS = std::make_unique<REPDATA>();
   p.FORMAT = XMLFORMAT::BUILDER;
+}
+
+// The project demo of tests/fixtures/sources/demo.ui, copied into folder, as
+// the model of APP holds it after a load with the given flags.
+inline XMLDATA &DemoProject(const std::string &folder, uint32_t flags) {
+  kt::CopyFile(kt::FixtureFile("sources/demo.ui"), folder + "/demo.ui");
+  XMLDATA &p = APP.PROJECT;
+  p.PATH = folder;
+  p.NAME = "demo";
+  p.EXT = ".ui";
+  p.FLAGS = flags;
+  return p;
 }
 
 // Fill ids into the packed lists: names with "_", spelled as given.

@@ -128,6 +128,12 @@ const std::vector<Fault> &Faults() {
       {"callback named like a binding procedure", "builder", "on_win_main_destroy.bas",
        "SUB on_win_main_destroy CDECL", "SUB gtk_main_quit CDECL",
        {"binding on_win_main_destroy.bas:4 gtk_main_quit"}},
+      {"parameter named like a C run-time procedure", "builder", "on_area_draw.bas", "BYVAL user_data AS",
+       "BYVAL TIME_ AS", {"binding on_area_draw.bas:7 TIME_"}},
+      {"record field named like a binding macro", "glade", "kelto/demo_kelto.bas", "btn_ok, window_\n",
+       "btn_ok, min\n", {"binding kelto/demo_kelto.bas:26 min", "name kelto/demo_kelto.bas:41 window_"}},
+      {"parameter named like a callback", "builder", "on_area_draw.bas", "BYVAL widget AS",
+       "BYVAL On_Btn_Ok_Clicked AS", {"duplicate on_area_draw.bas:5 On_Btn_Ok_Clicked"}},
       // String literals and bytes.
       {"quote lost at the end of a literal", "builder", "demo_kelto.bas", "(GTK-Version):\"", "(GTK-Version):",
        {"string demo_kelto.bas:8 \"Fehler/Error (GTK-Version):"}},

@@ -115,12 +115,7 @@ struct Watch {
 TEST(RunWrites, TheGenerationRunReportsAFileOnlyOnceItIsInPlace) {
   cbt::Env env;
   kt::TempDir dir;
-  kt::CopyFile(kt::FixtureFile("sources/demo.ui"), dir / "demo.ui");
-  XMLDATA &p = APP.PROJECT;
-  p.PATH = dir.path();
-  p.NAME = "demo";
-  p.EXT = ".ui";
-  p.FLAGS = XML_VALID | KELTO_FOLDER | GUI_IN_CODE;
+  XMLDATA &p = cbt::DemoProject(dir.path(), XML_VALID | KELTO_FOLDER | GUI_IN_CODE);
   for (const char *h : {"on_ok_clicked", "on_cancel_clicked", "on_win_main_destroy"})
     cbt::AddHandler(p, h);
   env.Enter(dir.path());
@@ -146,12 +141,7 @@ TEST(RunWrites, TheGenerationRunReportsAFileOnlyOnceItIsInPlace) {
 TEST(RunWrites, AGenerationRunWritesEachFileAtMostOnce) {
   cbt::Env env;
   kt::TempDir dir;
-  kt::CopyFile(kt::FixtureFile("sources/demo.ui"), dir / "demo.ui");
-  XMLDATA &p = APP.PROJECT;
-  p.PATH = dir.path();
-  p.NAME = "demo";
-  p.EXT = ".ui";
-  p.FLAGS = XML_VALID | GUI_IN_CODE;
+  XMLDATA &p = cbt::DemoProject(dir.path(), XML_VALID | GUI_IN_CODE);
   // Handlers named like the main program and the generated modules: their
   // files are the modules, which the run writes once.
   for (const char *h : {"demo", "demo_kelto", "demo_gui", "on_ok"}) cbt::AddHandler(p, h);

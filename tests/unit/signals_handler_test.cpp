@@ -1,5 +1,7 @@
 // Unit tests of the callback texts: SUB, FUNCTION and the standard parameter
-// list, as GENHANDLER writes them from the handler list and the catalogue.
+// list, as GENHANDLER writes them from the handler list and the catalogue;
+// parameter names that step aside from the binding's names and the
+// callbacks', and types the binding lacks, with the comment that names them.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -23,8 +25,8 @@ protected:
     clicked = GETINT4(Add("clicked", "\tGtkButton PTR\tbutton\tgpointer\tuser_data"));
     deleted = GETINT4(Add("delete_event", "gboolean\tGtkWidget PTR\twidget\tGdkEvent PTR"
                                           "\tevent\tgpointer\tuser_data"));
-    text = GETINT4(Add("get_text", "gchar PTR\tGtkThing PTR\tthing\tgpointer\tuser_data"));
-    single = GETINT4(Add("one", "\tGtkThing PTR\tthing"));
+    text = GETINT4(Add("get_text", "gchar PTR\tGtkTextView PTR\tthing\tgpointer\tuser_data"));
+    single = GETINT4(Add("one", "\tGtkTextView PTR\tthing"));
     oldmark = ERRMARK;
     ERRMARK = "#ERROR Kestrelgen: insert code!";
     oldsig = APP.SIG;
@@ -36,6 +38,7 @@ protected:
     ERRMARK = oldmark;
     APP.SIG = oldsig;
     APP.PROJECT.HANDLERS = std::move(oldhandlers);
+    APP.PROJECT.ROUTINES.clear();
   }
   std::string Add(const std::string &key, const std::string &value) {
     sig.ADD(key, value, 1);
@@ -100,7 +103,7 @@ TEST_F(SignalsHandler, FunctionsAndTheirReturnTypes) {
   Handler("on_text", text);
   EXPECT_EQ(GENHANDLER(APP, "on_text"),
             "FUNCTION on_text CDECL ALIAS \"on_text\" ( _\n"
-            "  BYVAL thing AS GtkThing PTR, _\n"
+            "  BYVAL thing AS GtkTextView PTR, _\n"
             "  BYVAL user_data AS gpointer) AS gchar PTR EXPORT\n" +
                 kBody + "RETURN 0 ' your value here!\n\nEND FUNCTION\n");
 }
@@ -109,8 +112,79 @@ TEST_F(SignalsHandler, NamesWithMinusAndASingleParameter) {
   Handler("on-b-x", single);
   EXPECT_EQ(GENHANDLER(APP, "on-b-x"),
             "SUB on_b_x CDECL ALIAS \"on_b_x\" ( _\n"
-            "  BYVAL thing AS GtkThing PTR) EXPORT\n" +
+            "  BYVAL thing AS GtkTextView PTR) EXPORT\n" +
                 kBody + "END SUB\n");
+}
+
+// A parameter that would repeat a name of the binding (crt/time.bi's time_
+// and clock, the macro min), a callback's name or an earlier parameter's
+// takes the next free form; the lookup of the binding ignores case.
+TEST_F(SignalsHandler, ParameterNamesStepAsideFromTakenNames) {
+  const int32_t drop = GETINT4(Add("drag_drop", "gboolean\tGtkWidget PTR\twidget\tGdkDragContext PTR"
+                                                "\tcontext\tgint\tMin\tguint\ttime\tguint\tclock"
+                                                "\tgpointer\tTime__\tgpointer\tuser_data"));
+  Handler("on_drop", drop);
+  APP.PROJECT.ROUTINES = {"on_drop", "context"};
+  EXPECT_EQ(GENHANDLER(APP, "on_drop"),
+            "FUNCTION on_drop CDECL ALIAS \"on_drop\" ( _\n"
+            "  BYVAL widget AS GtkWidget PTR, _\n"
+            "  BYVAL context_ AS GdkDragContext PTR, _\n"
+            "  BYVAL Min_ AS gint, _\n"
+            "  BYVAL time__ AS guint, _\n"
+            "  BYVAL clock_ AS guint, _\n"
+            "  BYVAL Time___ AS gpointer, _\n"
+            "  BYVAL user_data AS gpointer) AS gboolean EXPORT\n" +
+                kBody + "RETURN 0 ' your value here!\n\nEND FUNCTION\n");
+  EXPECT_EQ(FBFREENAME("remove", false), "remove_");
+  EXPECT_EQ(FBFREENAME("ReName", true), "ReName_");
+  EXPECT_EQ(FBFREENAME("button", true), "button");
+  EXPECT_EQ(FBFREENAME("window", false), "window_");
+  EXPECT_TRUE(FBBINDING("GTK_WIDGET", false) && FBBINDING("gtkwidget", true));
+  EXPECT_FALSE(FBBINDING("gtk_widgetx", true));
+  EXPECT_FALSE(FBBINDING("", false));
+  // GTK 3 only, and GTK 2 only.
+  EXPECT_TRUE(FBBINDING("GtkEventController", true) && !FBBINDING("GtkEventController", false));
+  EXPECT_TRUE(FBBINDING("GtkFileChooserButton", false) && !FBBINDING("GtkFileChooserDefault", false));
+}
+
+// Types the binding lacks: a class becomes its nearest declared ancestor, an
+// interface the type it requires, a class without one GObject, a pointer to
+// an unknown type gpointer, an enum gint and flags guint; the comment at the
+// end of the head line names the signal's type, also on the last line and
+// for the return type.
+TEST_F(SignalsHandler, TypesTheBindingLacksBecomeDeclaredOnes) {
+  sig.CLASSES["GtkFancyButton"] = {"GtkNewButton", {}};
+  sig.CLASSES["GtkNewButton"] = {"GtkButton", {}};
+  sig.CLASSES["GtkButton"] = {"GtkBin", {}};
+  sig.CLASSES["GtkLoner"] = {"-", {}};
+  sig.CLASSES["GtkPadLike"] = {"GInterface", {"GdkDevice"}};
+  const struct {
+    const char *type, *head;
+  } cases[] = {
+      {"GtkFancyButton PTR", "GtkButton PTR"},
+      {"const GtkFancyButton PTR", "const GtkButton PTR"},
+      {"GtkPadLike PTR", "GdkDevice PTR"},
+      {"GtkLoner PTR", "GObject PTR"},
+      {"GtkUnknown PTR PTR", "gpointer PTR"},
+      {"GdkDragCancelReason", "gint"},
+      {"GdkNewFlags", "guint"},
+      {"GtkButton PTR", "GtkButton PTR"},
+      {"gint", "gint"},
+      {"", ""},
+  };
+  for (const auto &c : cases) EXPECT_EQ(FBHEADTYPE(&sig, c.type, false), c.head) << c.type;
+  EXPECT_EQ(FBHEADTYPE(nullptr, "GtkFancyButton PTR", false), "gpointer");
+
+  const int32_t fancy = GETINT4(Add("fancy", "GdkNewFlags\tGtkFancyButton PTR\tbutton\tgint\tn"
+                                             "\tGdkDragCancelReason\treason"));
+  Handler("on_fancy", fancy);
+  EXPECT_EQ(GENHANDLER(APP, "on_fancy"),
+            "FUNCTION on_fancy CDECL ALIAS \"on_fancy\" ( _\n"
+            "  BYVAL button AS GtkButton PTR, _ ' real type / echter Typ: GtkFancyButton PTR\n"
+            "  BYVAL n AS gint, _\n"
+            "  BYVAL reason AS gint) AS guint EXPORT ' real type / echter Typ: GdkDragCancelReason,"
+            " GdkNewFlags\n" +
+                kBody + "RETURN 0 ' your value here!\n\nEND FUNCTION\n");
 }
 
 TEST(SignalsParList, Pairs) {

@@ -147,7 +147,7 @@ TEST(XmlScan, NamesTheGeneratedProgramCanUse) {
       " <child><object class=\"GtkLabel\" id=\"Close_\"/></child>\n"   // close_ is taken
       " <child><object class=\"GtkLabel\" id=\"tab&#9;bed\"/></child>\n"
       " <child><object class=\"GtkLabel\" id=\"gr\xC3\xBC\xC3\x9F\"/></child>\n"
-      " <child><object class=\"GtkLabel\" id=\"XML\"/></child>\n"     // the loader's name
+      " <child><object class=\"GtkLabel\" id=\"XML\"/></child>\n"     // the loader's name: XML_
       " <child><object class=\"GtkLabel\" id=\"onQuit\"/></child>\n"  // a callback's name
       " <child><object class=\"GtkLabel\" id=\"--\"/></child>\n"
       " <child><object class=\"GtkLabel\" id=\"label1\"/></child>\n"  // the designer's:
@@ -155,19 +155,19 @@ TEST(XmlScan, NamesTheGeneratedProgramCanUse) {
       "</object>\n"));
   const std::string out = s.LoadFile("demo.ui");
   EXPECT_EQ(s.P().MAINWINDOW, ""); // its id is refused: no main window is shown
-  EXPECT_EQ(xt::Ids(s.P().WIDGETS), "error_dialog,_2nd_entry_x,close_");
-  EXPECT_EQ(xt::Ids(s.P().WIDGETIDS), "error dialog,2nd.entry:x,close");
+  EXPECT_EQ(xt::Ids(s.P().WIDGETS), "error_dialog,_2nd_entry_x,close_,XML_");
+  EXPECT_EQ(xt::Ids(s.P().WIDGETIDS), "error dialog,2nd.entry:x,close,XML");
   EXPECT_EQ(s.P().REFUSEDIDS,
             (std::vector<std::string>{"win\")\nSHELL(\"rm -rf ~\")'", "Close_", "tab\tbed",
-                                      "gr\xC3\xBC\xC3\x9F", "XML", "onQuit", "--"}));
+                                      "gr\xC3\xBC\xC3\x9F", "onQuit", "--"}));
   EXPECT_EQ(s.P().REFUSEDHANDLERS,
             (std::unordered_set<std::string>{"print", "onquit", "on-click", "a\"b"}));
-  EXPECT_NE(out.find("nam. Widgets: 3\nCallbacks   : 5\n\n"
+  EXPECT_NE(out.find("nam. Widgets: 4\nCallbacks   : 5\n\n"
                      "This handler names cannot be used in fbc / gas:\n"
                      "  on-click\n  a\"b\n  print\n  onquit\n\n"
                      "This ids cannot be declared in FreeBASIC code:\n"
                      "  win\")\\x0ASHELL(\"rm -rf ~\")'\n  Close_\n  tab\\x09bed\n"
-                     "  gr\xC3\xBC\xC3\x9F\n  XML\n  onQuit\n  --\n"
+                     "  gr\xC3\xBC\xC3\x9F\n  onQuit\n  --\n"
                      "Rename properly before further operation!\n\n"),
             std::string::npos)
       << out;
@@ -175,6 +175,86 @@ TEST(XmlScan, NamesTheGeneratedProgramCanUse) {
   EXPECT_NE(out.find("    existing: 0\n     changed: 0\n         new: 1 (to be written)\n"),
             std::string::npos)
       << out;
+}
+
+// A name the sketch declares never repeats one that the binding (with the C
+// run-time headers it includes) or the program itself declares: an object
+// variable steps aside with underscores (time -> time__, as the binding has
+// time_), a callback is refused like a keyword; the lookup text stays the id.
+TEST(XmlScan, NamesStepAsideFromTheBindingAndTheProgramsOwn) {
+  const struct {
+    const char *what, *file, *ini, *body;
+    const char *widgets;           // the object names, main window first
+    std::vector<std::string> refused; // callback names without a file
+    const char *routines;          // the callbacks that get one, sorted
+  } cases[] = {
+      {"GtkBuilder", "demo.ui", "",
+       "<object class=\"GtkWindow\" id=\"time\">\n"
+       " <signal name=\"drag-drop\" handler=\"remove\"/>\n"
+       " <signal name=\"show\" handler=\"on_show\"/>\n"
+       " <signal name=\"hide\" handler=\"Clock\"/>\n"
+       " <signal name=\"map\" handler=\"meld\"/>\n"
+       " <signal name=\"unmap\" handler=\"main\"/>\n"
+       " <child><object class=\"GtkButton\" id=\"remove\"/></child>\n"
+       " <child><object class=\"GtkLabel\" id=\"Min\"/></child>\n"
+       " <child><object class=\"GtkLabel\" id=\"ctime\"/></child>\n"
+       " <child><object class=\"GtkLabel\" id=\"rename\"/></child>\n"
+       " <child><object class=\"GtkLabel\" id=\"glade_xml_get_widget\"/></child>\n"
+       " <child><object class=\"GtkLabel\" id=\"app\"/></child>\n"
+       "</object>\n",
+       "time__,remove_,Min_,ctime_,rename_,glade_xml_get_widget_,app", {"remove", "Clock", "meld", "main"},
+       "on_show"},
+      {"a record", "demo.ui", "TypeName=app\n",
+       "<object class=\"GtkWindow\" id=\"win\">\n"
+       " <signal name=\"show\" handler=\"app\"/>\n"
+       " <signal name=\"hide\" handler=\"APPDATA\"/>\n"
+       " <signal name=\"map\" handler=\"on_map\"/>\n"
+       " <child><object class=\"GtkLabel\" id=\"App\"/></child>\n"
+       " <child><object class=\"GtkLabel\" id=\"appData\"/></child>\n"
+       "</object>\n",
+       "win,App_,appData_", {"app", "APPDATA"}, "on_map"},
+      {"libglade", "demo.glade", "",
+       "<widget class=\"GtkWindow\" id=\"win\">\n"
+       " <signal name=\"show\" handler=\"GladeXML\"/>\n"
+       " <signal name=\"hide\" handler=\"glade_xml_new\"/>\n"
+       " <signal name=\"map\" handler=\"on_map\"/>\n"
+       " <child><widget class=\"GtkLabel\" id=\"glade_xml_get_widget\"/></child>\n"
+       " <child><widget class=\"GtkLabel\" id=\"gladexmlprivate\"/></child>\n"
+       "</widget>\n",
+       "win,glade_xml_get_widget_,gladexmlprivate_", {"GladeXML", "glade_xml_new"}, "on_map"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    xt::LoadSession s;
+    if (*c.ini) s.Write("Kestrelgen.ini", c.ini);
+    const bool glade = std::string(c.file) == "demo.glade";
+    s.Write(c.file, glade ? "<?xml version=\"1.0\"?>\n<glade-interface>\n" + std::string(c.body) +
+                                "</glade-interface>\n"
+                          : Builder(c.body));
+    const std::string out = s.LoadFile(c.file);
+    const std::string widgets = s.P().MAINWINDOW + "," + xt::Ids(s.P().WIDGETS);
+    EXPECT_EQ(widgets, c.widgets);
+    EXPECT_EQ(s.P().MAINWINDOWID + "," + xt::Ids(s.P().WIDGETIDS),
+              std::string(glade ? "win,glade_xml_get_widget,gladexmlprivate"
+                                : *c.ini ? "win,App,appData"
+                                         : "time,remove,Min,ctime,rename,glade_xml_get_widget,app"));
+    EXPECT_EQ(s.P().REFUSEDCLASHES, c.refused);
+    std::vector<std::string> routines(s.P().ROUTINES.begin(), s.P().ROUTINES.end());
+    EXPECT_EQ(routines, std::vector<std::string>{c.routines});
+    EXPECT_TRUE(s.P().REFUSEDIDS.empty());
+    for (const std::string &h : c.refused) EXPECT_NE(out.find("\n  " + h + "\n"), std::string::npos) << out;
+  }
+}
+
+// The program's own names (libglade's declarations aside, which repeat the
+// binding's on purpose) are free in both bindings, and no keyword.
+TEST(XmlScan, TheProgramsOwnNamesAreFree) {
+  const std::unordered_set<std::string> builder = OWNNAMES(XMLFORMAT::BUILDER, "app");
+  EXPECT_EQ(builder.count("appdata") + builder.count("app") + builder.count("meld"), 3u);
+  for (const std::string &name : builder)
+    for (bool gtk3 : {false, true}) EXPECT_FALSE(FBBINDING(name, gtk3) || FBKEYWORD(name)) << name;
+  const std::unordered_set<std::string> glade = OWNNAMES(XMLFORMAT::LIBGLADE, "");
+  EXPECT_EQ(glade.size(), builder.size() - 2 + 7);
 }
 
 TEST(XmlScan, SignalRules) {
