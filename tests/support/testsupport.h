@@ -3,6 +3,7 @@
 // through pipes or a pseudo-terminal, and golden-file comparison.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +55,7 @@ struct RunOptions {
   bool closeInput = true;     // pipe mode: close stdin after the input
   bool display = false;       // keep DISPLAY (else the program runs without)
   std::vector<std::string> env; // extra "NAME=value" entries
+  bool ordinaryUser = false;  // when the tests run as root: run as nobody
   int timeoutMs = 60000;
 
   static RunOptions Args(std::vector<std::string> a, std::string cwd = "") {
@@ -72,6 +74,31 @@ struct RunResult {
 };
 
 RunResult Run(const std::string &exe, const RunOptions &options);
+
+// Root reads and writes every file, and the suite often runs as root (CI
+// does): a case about a file or folder closed to its user runs as the user
+// nobody then. The folders involved must let that user pass (ReachableTemp
+// and a mode such as 0755 or 0555).
+constexpr unsigned NOBODY = 65534;
+// Drop to nobody for good (this process): false when that failed.
+bool BecomeNobody();
+// The body runs in a child process as nobody when the tests run as root (the
+// child reports its own failures, and the test fails with it), and simply
+// here otherwise.
+void AsOrdinaryUser(const std::function<void()> &body);
+
+// For the length of a scope, temporary folders under /tmp when the ones of
+// TMPDIR lie where other users cannot reach them (under /root, say).
+class ReachableTemp {
+public:
+  ReachableTemp();
+  ~ReachableTemp();
+  ReachableTemp(const ReachableTemp &) = delete;
+  ReachableTemp &operator=(const ReachableTemp &) = delete;
+
+private:
+  std::string saved_;
+};
 std::string StripAnsi(const std::string &s);
 
 // Replace the volatile parts of generated text: "yyyy-mm-dd, hh:mm" stamps.
