@@ -5,7 +5,9 @@
 // installed program.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
@@ -110,19 +112,28 @@ TEST(Layout, FoldersFollowTheTreeAroundTheProgram) {
 }
 
 TEST(Layout, UserConfigFolderFromXdgConfigHomeOrHome) {
-  EnvVar home("HOME", "/home/ann");
+  // Without a HOME (unset or empty) the home is the user's in the password
+  // database, never the root folder.
+  const passwd *pw = getpwuid(getuid());
+  ASSERT_TRUE(pw && pw->pw_dir && *pw->pw_dir);
+  const std::string own = pw->pw_dir;
   const struct {
-    std::optional<std::string> xdg;
+    std::optional<std::string> home, xdg;
     std::string expected;
   } cases[] = {
-      {std::string("/home/ann/settings"), "/home/ann/settings"},
-      {std::nullopt, "/home/ann/.config"},
-      {std::string(""), "/home/ann/.config"},
-      {std::string("relative/settings"), "/home/ann/.config"}, // not absolute: ignored
+      {std::string("/home/ann"), std::string("/home/ann/settings"), "/home/ann/settings"},
+      {std::string("/home/ann"), std::nullopt, "/home/ann/.config"},
+      {std::string("/home/ann"), std::string(""), "/home/ann/.config"},
+      {std::string("/home/ann"), std::string("relative/settings"), "/home/ann/.config"}, // not absolute: ignored
+      {std::string(""), std::nullopt, own + "/.config"},
+      {std::nullopt, std::nullopt, own + "/.config"},
+      {std::string(""), std::string("/x/settings"), "/x/settings"},
   };
   for (const auto &c : cases) {
+    EnvVar home("HOME", c.home);
     EnvVar xdg("XDG_CONFIG_HOME", c.xdg);
-    EXPECT_EQ(USERCONFIGFOLDER(), c.expected) << (c.xdg ? *c.xdg : "(unset)");
+    EXPECT_EQ(USERCONFIGFOLDER(), c.expected)
+        << "HOME " << (c.home ? *c.home : "(unset)") << ", XDG_CONFIG_HOME " << (c.xdg ? *c.xdg : "(unset)");
   }
 }
 
