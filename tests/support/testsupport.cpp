@@ -411,6 +411,17 @@ std::string CorpusFile(const std::string &name) {
   return std::string(KESTRELGEN_CORPUS_DIR) + "/" + name;
 }
 
+std::vector<std::string> CorpusFiles() {
+  std::vector<std::string> files;
+  for (const std::string &f : ListDir(KESTRELGEN_CORPUS_DIR)) {
+    const auto ends = [&](const std::string &e) {
+      return f.size() > e.size() && f.compare(f.size() - e.size(), e.size(), e) == 0;
+    };
+    if (ends(".ui") || ends(".glade")) files.push_back(f);
+  }
+  return files;
+}
+
 std::string FixtureFile(const std::string &name) {
   return std::string(KESTRELGEN_TESTS_DIR) + "/fixtures/" + name;
 }

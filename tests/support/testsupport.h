@@ -116,6 +116,11 @@ void ExpectGolden(const std::string &actual, const std::string &golden);
 std::string UnifiedDiff(const std::string &expected, const std::string &actual);
 
 std::string CorpusFile(const std::string &name); // full path in the corpus
+// The GUI-XML files of the corpus (names ending in .ui or .glade), sorted; a
+// loop over them checks their number against this, so that it never passes
+// on a corpus that is missing.
+constexpr size_t CORPUS_SIZE = 15;
+std::vector<std::string> CorpusFiles();
 std::string FixtureFile(const std::string &name); // full path in tests/fixtures
 
 } // namespace kt

@@ -69,11 +69,8 @@ std::string Last(const std::string &ids) {
 } // namespace
 
 TEST(XmlCorpus, EveryFileLoadsWithTheCountsOfAnXmlReading) {
-  const std::vector<std::string> files = kt::ListDir(KESTRELGEN_CORPUS_DIR);
-  size_t listed = 0;
-  for (const std::string &f : files)
-    if (f.size() > 3 && (f.substr(f.size() - 3) == ".ui" || f.substr(f.size() - 6) == ".glade")) ++listed;
-  EXPECT_EQ(listed, std::size(CORPUS)) << "a corpus file without a row in the table";
+  EXPECT_EQ(kt::CorpusFiles().size(), std::size(CORPUS)) << "a corpus file without a row in the table";
+  EXPECT_EQ(std::size(CORPUS), kt::CORPUS_SIZE);
 
   for (const CorpusCase &c : CORPUS) {
     // Once with an empty GTKVERSION (it stays empty), once with 2.8 from the
@@ -199,11 +196,9 @@ TEST(XmlCorpus, EveryHandlerGetsTheDefinitionOfItsOwnClassAndSignal) {
     EXPECT_NE(GENHANDLER(s.ui, "on_t_clicked").find("AS GtkToolButton PTR"), std::string::npos)
         << GENHANDLER(s.ui, "on_t_clicked");
   }
-  size_t files = 0, handlers = 0;
-  for (const CorpusCase &c : CORPUS) {
-    handlers += checkFile(c.file, kt::ReadFile(kt::CorpusFile(c.file)));
-    ++files;
-  }
-  EXPECT_EQ(files, 15u);
+  const std::vector<std::string> files = kt::CorpusFiles();
+  ASSERT_EQ(files.size(), kt::CORPUS_SIZE);
+  size_t handlers = 0;
+  for (const std::string &f : files) handlers += checkFile(f, kt::ReadFile(kt::CorpusFile(f)));
   EXPECT_GT(handlers, 400u);
 }
