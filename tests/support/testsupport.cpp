@@ -325,6 +325,17 @@ bool OthersReach(const std::string &path) {
 
 } // namespace
 
+EnvVar::EnvVar(const char *name, std::optional<std::string> value) : name_(name) {
+  if (const char *old = std::getenv(name)) old_ = old;
+  if (value) setenv(name, value->c_str(), 1);
+  else unsetenv(name);
+}
+
+EnvVar::~EnvVar() {
+  if (old_) setenv(name_, old_->c_str(), 1);
+  else unsetenv(name_);
+}
+
 ReachableTemp::ReachableTemp() {
   const char *t = std::getenv("TMPDIR");
   if (!t || !*t || OthersReach(t)) return;

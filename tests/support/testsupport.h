@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,6 +87,20 @@ bool BecomeNobody();
 // child reports its own failures, and the test fails with it), and simply
 // here otherwise.
 void AsOrdinaryUser(const std::function<void()> &body);
+
+// Sets (or with nullopt unsets) an environment variable while it lives: a
+// failed assertion on the way leaves nothing behind for later tests.
+class EnvVar {
+public:
+  EnvVar(const char *name, std::optional<std::string> value);
+  ~EnvVar();
+  EnvVar(const EnvVar &) = delete;
+  EnvVar &operator=(const EnvVar &) = delete;
+
+private:
+  const char *name_;
+  std::optional<std::string> old_;
+};
 
 // For the length of a scope, temporary folders under /tmp when the ones of
 // TMPDIR lie where other users cannot reach them (under /root, say).

@@ -210,16 +210,16 @@ TEST_F(Template, FolderWithoutRoomForTheNewTemplateStopsTheRun) {
 }
 
 TEST_F(Template, MissingXgettextIsReportedAndFails) {
-  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
   // Without a template, and with an old one, which stays.
   for (const char *old : {"", "old"}) {
     SCOPED_TRACE(old);
     if (*old) kt::WriteFile(dir / "demo.pot", old);
     const size_t from = Log().size();
-    setenv("PATH", (dir / "nothing-here").c_str(), 1);
-    APP.FAILED = false;
-    APP.GENI18N();
-    setenv("PATH", path.c_str(), 1);
+    {
+      kt::EnvVar path("PATH", dir / "nothing-here");
+      APP.FAILED = false;
+      APP.GENI18N();
+    }
     const std::string log = Log().substr(from);
     for (const char *pattern : {"*.bi", "*.bas", "*.ui"})
       EXPECT_NE(log.find(std::string("xgettext(") + pattern + ") >> Error: Can't run!\n"),
@@ -250,8 +250,7 @@ TEST_F(Template, ArgumentGroupsAndMergeFlagPerRun) {
                 "done\n"
                 ": > \"$out\"\n");
   ASSERT_EQ(chmod((bin / "xgettext").c_str(), 0755), 0);
-  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-  setenv("PATH", (bin.path() + ":" + path).c_str(), 1);
+  kt::EnvVar path("PATH", bin.path() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
   char *real = realpath(dir.path().c_str(), nullptr);
   const std::string here = real ? real : dir.path();
   std::free(real);
@@ -305,7 +304,6 @@ TEST_F(Template, ArgumentGroupsAndMergeFlagPerRun) {
                    (dir / "kelto/on_button1_clicked.bas").c_str()),
             0);
   APP.GENI18N();
-  setenv("PATH", path.c_str(), 1);
   EXPECT_EQ(runs(),
             "@ " + here + "/kelto\n--output=" + dir.path() + "/TMP\n" + sources0 +
             "--force-po\non_button1_clicked.bas\n" +
@@ -317,6 +315,42 @@ TEST_F(Template, ArgumentGroupsAndMergeFlagPerRun) {
   EXPECT_TRUE(Temporaries(dir.path()).empty());
   EXPECT_TRUE(Temporaries(dir / "kelto").empty());
   EXPECT_FALSE(APP.FAILED) << Log();
+}
+
+// A run of xgettext that fails on one file (a stand-in on PATH that fails
+// when that file is among its arguments and otherwise leaves a template):
+// the old template stays, the run says so and fails.
+TEST_F(Template, AFailedRunOnOneFileKeepsTheOldTemplate) {
+  kt::TempDir bin;
+  kt::WriteFile(bin / "xgettext",
+                "#!/bin/sh\n"
+                "out=\n"
+                "for a in \"$@\"; do\n"
+                "  case \"$a\" in --output=*) out=${a#--output=};; \"$KESTRELGEN_FAIL_ON\") exit 1;; esac\n"
+                "done\n"
+                "echo 'msgid \"\"' >> \"$out\"\n");
+  ASSERT_EQ(chmod((bin / "xgettext").c_str(), 0755), 0);
+  kt::EnvVar path("PATH", bin.path() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
+  kt::MakeDirs(dir / "kelto");
+  kt::WriteFile(dir / "kelto/on_kelto.bas", Bas("Kelto text"));
+  kt::WriteFile(dir / "demo.bi", Bas("Header text"));
+  for (const char *file : {"", "demo.bas", "on_button1_clicked.bas", "demo.bi", "demo.ui", "on_kelto.bas"}) {
+    SCOPED_TRACE(file);
+    kt::EnvVar fail("KESTRELGEN_FAIL_ON", std::string(file));
+    APP.PROJECT.FLAGS |= KELTO_FOLDER;
+    kt::WriteFile(dir / "demo.pot", "old");
+    APP.FAILED = false;
+    const size_t from = Log().size();
+    APP.GENI18N();
+    const std::string log = Log().substr(from);
+    const bool incomplete = log.find("Error: Template incomplete, not written: " + dir.path() + "/demo.pot!\n") !=
+                            std::string::npos;
+    EXPECT_EQ(incomplete, *file != 0) << log;
+    EXPECT_EQ(APP.FAILED, *file != 0) << log;
+    EXPECT_EQ(Pot() == "old", *file != 0) << log;
+    EXPECT_TRUE(Temporaries(dir.path()).empty());
+    EXPECT_TRUE(Temporaries(dir / "kelto").empty());
+  }
 }
 
 // In a window run the result goes into the message view, followed by what

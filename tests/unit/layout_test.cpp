@@ -27,25 +27,7 @@
 
 namespace {
 
-// Sets (or with nullopt unsets) an environment variable while it lives.
-class EnvVar {
-public:
-  EnvVar(const char *name, std::optional<std::string> value) : name_(name) {
-    if (const char *old = std::getenv(name)) old_ = old;
-    if (value) setenv(name, value->c_str(), 1);
-    else unsetenv(name);
-  }
-  ~EnvVar() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-  EnvVar(const EnvVar &) = delete;
-  EnvVar &operator=(const EnvVar &) = delete;
-
-private:
-  const char *name_;
-  std::optional<std::string> old_;
-};
+using kt::EnvVar;
 
 // An installed tree in a temporary folder: ROOT/bin for the program, the
 // data, translations and guide under ROOT/share, and a user's settings
