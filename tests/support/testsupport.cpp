@@ -409,6 +409,9 @@ void ExpectGolden(const std::string &actual, const std::string &golden) {
   if (update && std::string(update) == "1") {
     MakeDirs(path.substr(0, path.rfind('/')));
     WriteFile(path, actual);
+    // Nothing was compared: said where it cannot be missed.
+    std::fprintf(stderr, "\n*** KESTRELGEN_UPDATE_GOLDEN=1: %s REWRITTEN, NOT COMPARED ***\n\n", path.c_str());
+    ::testing::Test::RecordProperty("golden_rewritten", path);
     return;
   }
   ASSERT_TRUE(Exists(path)) << "golden file missing: " << path
