@@ -175,27 +175,45 @@ TEST_F(Template, PackageDataPassUnchanged) {
 
 // The old template is kept until the new one is complete: one that cannot
 // be replaced stays as it was, the new one is dropped, and the run fails.
+// The file system refuses the replacement in two ways: the immutable
+// attribute (as root, where the file system has it) and, for any user, a
+// folder of that name (a file is never renamed over a folder).
 TEST_F(Template, OldTemplateThatCannotBeReplacedStaysAndTheRunFails) {
-  kt::WriteFile(dir / "demo.pot", "old");
-  int fd = open((dir / "demo.pot").c_str(), O_RDONLY);
-  ASSERT_GE(fd, 0);
-  int flags = 0;
-  bool locked = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags |= FS_IMMUTABLE_FL;
-  locked = locked && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  if (locked) APP.GENI18N();
-  flags &= ~FS_IMMUTABLE_FL;
-  if (locked) ioctl(fd, FS_IOC_SETFLAGS, &flags);
-  close(fd);
-  if (!locked) GTEST_SKIP() << "cannot protect a file here";
-  const std::string log = Log();
-  EXPECT_NE(log.find("\nxgettext(*.ui) >> Done!\n"), std::string::npos) << log;
-  const std::string end = "\nError: Can't write to: " + dir.path() + "/demo.pot!\n";
-  ASSERT_GE(log.size(), end.size());
-  EXPECT_EQ(log.substr(log.size() - end.size()), end) << log;
-  EXPECT_EQ(Pot(), "old");
-  EXPECT_TRUE(Temporaries(dir.path()).empty());
-  EXPECT_TRUE(APP.FAILED);
+  for (const bool immutable : {true, false}) {
+    SCOPED_TRACE(immutable ? "immutable" : "a folder");
+    const size_t from = Log().size();
+    APP.FAILED = false;
+    if (immutable) {
+      kt::WriteFile(dir / "demo.pot", "old");
+      int fd = open((dir / "demo.pot").c_str(), O_RDONLY);
+      ASSERT_GE(fd, 0);
+      int flags = 0;
+      bool locked = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+      flags |= FS_IMMUTABLE_FL;
+      locked = locked && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+      if (locked) APP.GENI18N();
+      flags &= ~FS_IMMUTABLE_FL;
+      if (locked) ioctl(fd, FS_IOC_SETFLAGS, &flags);
+      close(fd);
+      const std::string pot = Pot();
+      unlink((dir / "demo.pot").c_str());
+      if (!locked) continue; // not here: the other way only
+      EXPECT_EQ(pot, "old");
+    } else {
+      kt::MakeDirs(dir / "demo.pot");
+      kt::WriteFile(dir / "demo.pot/old", "old");
+      APP.GENI18N();
+      EXPECT_EQ(kt::ListDir(dir / "demo.pot"), std::vector<std::string>{"old"});
+      EXPECT_EQ(kt::ReadFile(dir / "demo.pot/old"), "old");
+    }
+    const std::string log = Log().substr(from);
+    EXPECT_NE(log.find("\nxgettext(*.ui) >> Done!\n"), std::string::npos) << log;
+    const std::string end = "\nError: Can't write to: " + dir.path() + "/demo.pot!\n";
+    ASSERT_GE(log.size(), end.size());
+    EXPECT_EQ(log.substr(log.size() - end.size()), end) << log;
+    EXPECT_TRUE(Temporaries(dir.path()).empty());
+    EXPECT_TRUE(APP.FAILED);
+  }
 }
 
 // A folder where no file can be made: nothing is run, nothing changes.
