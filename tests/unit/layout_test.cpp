@@ -192,7 +192,12 @@ TEST_F(InstalledWindow, FirstFileChooserOpensInTheStartFolder) {
   APP.PROJECT.INIT("", &APP); // the window start: new default settings
   std::string folder;
   int waits = 0;
+  gpointer chooser = nullptr; // a weak pointer: null once the dialog is gone
   kw::DialogAnswer answer(GTK_TYPE_FILE_CHOOSER_DIALOG, [&](GtkWidget *dlg) {
+    if (!chooser) {
+      chooser = dlg;
+      g_object_add_weak_pointer(G_OBJECT(dlg), &chooser);
+    }
     gchar *f = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(dlg));
     folder = f ? f : "";
     g_free(f);
@@ -203,6 +208,16 @@ TEST_F(InstalledWindow, FirstFileChooserOpensInTheStartFolder) {
   on_ActLoad_activate(GTK_ACTION(kw::Obj("action4")), nullptr);
   EXPECT_TRUE(answer.answered());
   EXPECT_EQ(folder, start_.path());
+  // The chooser writes its settings (gtk-2.0/gtkfilechooser.ini in the user's
+  // folder, here the tree's) as it goes, which may be after its background
+  // work has ended: wait for that, so that nothing is written into the tree
+  // once it is removed.
+  for (int i = 0; chooser && i < 1000; ++i) {
+    while (gtk_events_pending()) gtk_main_iteration();
+    if (chooser) g_usleep(10000);
+  }
+  EXPECT_EQ(chooser, nullptr) << "the file chooser is still there";
+  if (chooser) g_object_remove_weak_pointer(G_OBJECT(chooser), &chooser);
 }
 
 TEST_F(InstalledWindow, SaveDefaultParametersWritesIntoTheUserFolder) {
