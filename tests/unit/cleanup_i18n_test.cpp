@@ -6,6 +6,8 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 
+#include <memory>
+
 #include "cleanup_fixture.h"
 #include "kelto/Kestrelgen_kelto_Gtk.h"
 
@@ -53,6 +55,14 @@ std::vector<std::string> Temporaries(const std::string &dir) {
     closedir(d);
   }
   return found;
+}
+
+// A stand-in xgettext: a shell script in bin, first on PATH while the
+// returned variable lives.
+std::unique_ptr<kt::EnvVar> StandIn(const kt::TempDir &bin, const std::string &script) {
+  kt::WriteFile(bin / "xgettext", "#!/bin/sh\n" + script);
+  EXPECT_EQ(chmod((bin / "xgettext").c_str(), 0755), 0);
+  return std::make_unique<kt::EnvVar>("PATH", bin.path() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
 }
 
 } // namespace
@@ -258,17 +268,13 @@ TEST_F(Template, MissingXgettextIsReportedAndFails) {
 // that is missing and otherwise leaves an empty template.
 TEST_F(Template, ArgumentGroupsAndMergeFlagPerRun) {
   kt::TempDir bin;
-  kt::WriteFile(bin / "xgettext",
-                "#!/bin/sh\n"
-                "{ echo \"@ $(pwd -P)\"; for a in \"$@\"; do echo \"$a\"; done; } >> \"" +
-                    bin / "runs" + "\"\n"
-                "out=\n"
-                "for a in \"$@\"; do\n"
-                "  case \"$a\" in --output=*) out=${a#--output=};; -*) ;; *) [ -f \"$a\" ] || exit 1;; esac\n"
-                "done\n"
-                ": > \"$out\"\n");
-  ASSERT_EQ(chmod((bin / "xgettext").c_str(), 0755), 0);
-  kt::EnvVar path("PATH", bin.path() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
+  const auto path = StandIn(bin, "{ echo \"@ $(pwd -P)\"; for a in \"$@\"; do echo \"$a\"; done; } >> \"" +
+                                     bin / "runs" + "\"\n"
+                                     "out=\n"
+                                     "for a in \"$@\"; do\n"
+                                     "  case \"$a\" in --output=*) out=${a#--output=};; -*) ;; *) [ -f \"$a\" ] || exit 1;; esac\n"
+                                     "done\n"
+                                     ": > \"$out\"\n");
   char *real = realpath(dir.path().c_str(), nullptr);
   const std::string here = real ? real : dir.path();
   std::free(real);
@@ -340,15 +346,11 @@ TEST_F(Template, ArgumentGroupsAndMergeFlagPerRun) {
 // the old template stays, the run says so and fails.
 TEST_F(Template, AFailedRunOnOneFileKeepsTheOldTemplate) {
   kt::TempDir bin;
-  kt::WriteFile(bin / "xgettext",
-                "#!/bin/sh\n"
-                "out=\n"
-                "for a in \"$@\"; do\n"
-                "  case \"$a\" in --output=*) out=${a#--output=};; \"$KESTRELGEN_FAIL_ON\") exit 1;; esac\n"
-                "done\n"
-                "echo 'msgid \"\"' >> \"$out\"\n");
-  ASSERT_EQ(chmod((bin / "xgettext").c_str(), 0755), 0);
-  kt::EnvVar path("PATH", bin.path() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
+  const auto path = StandIn(bin, "out=\n"
+                                 "for a in \"$@\"; do\n"
+                                 "  case \"$a\" in --output=*) out=${a#--output=};; \"$KESTRELGEN_FAIL_ON\") exit 1;; esac\n"
+                                 "done\n"
+                                 "echo 'msgid \"\"' >> \"$out\"\n");
   kt::MakeDirs(dir / "kelto");
   kt::WriteFile(dir / "kelto/on_kelto.bas", Bas("Kelto text"));
   kt::WriteFile(dir / "demo.bi", Bas("Header text"));
