@@ -146,10 +146,10 @@ TEST_F(DryRun, NothingChangesAndTheRealRunDoesWhatItSays) {
     EXPECT_EQ(Files(d.text(), "would be deleted"), Files(r.text(), "Deleted!")) << d.text() << r.text();
     EXPECT_EQ(Files(d.text(), "Written!").size(), 0u);
     EXPECT_FALSE(written.empty() && c.status == 0);
-    if (kt::Exists(real / "kelto") && !before.count("/kelto/")) {
-      EXPECT_NE(d.text().find("Folder " + dry.path() + "/kelto >> would be created\n"), std::string::npos)
-          << d.text();
-    }
+    // The kelto folder would be made exactly where the real run makes it.
+    EXPECT_EQ(d.text().find("Folder " + dry.path() + "/kelto >> would be created\n") != std::string::npos,
+              kt::Exists(real / "kelto") && !before.count("/kelto/"))
+        << d.text();
   }
 }
 
