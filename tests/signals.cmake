@@ -31,3 +31,7 @@ gtest_discover_tests(kestrelgen_signals_check DISCOVERY_TIMEOUT 120
 # The data files are what the converter writes: rebuilt into a temporary
 # folder from the manuals and the libraries, they equal data/ byte for byte.
 add_test(NAME signals_data_rebuild COMMAND ${CMAKE_SOURCE_DIR}/tools/signals/check-data.sh)
+# The rebuild depends on the GTK manuals and libraries of the host; where
+# they are not those of tools/signals/versions.txt the check says so and
+# is skipped.
+set_tests_properties(signals_data_rebuild PROPERTIES SKIP_RETURN_CODE 77)

@@ -4,6 +4,8 @@
 # fuzz target for a few seconds. Window tests run on a virtual display (Xvfb)
 # started here.
 set -euo pipefail
+# Golden files are compared, never rewritten, in a test run.
+unset KESTRELGEN_UPDATE_GOLDEN
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
 

@@ -48,15 +48,18 @@ std::set<std::string> Files(const std::string &text, const std::string &what) {
 
 class DryRun : public ::testing::Test {
 protected:
+  kt::ReachableTemp reachable; // for the runs as an ordinary user
   kt::ProgramCopy prog;
 
   void SetUp() override {
     kt::CopyFile(kt::FixtureFile("drift/Signals2.def"), prog.dir() + "/data/Signals2.def");
     kt::CopyFile(kt::FixtureFile("drift/Classes2.def"), prog.dir() + "/data/Classes2.def");
   }
-  kt::RunResult Run(const std::string &dir, std::vector<std::string> args, const std::string &input = "") {
+  kt::RunResult Run(const std::string &dir, std::vector<std::string> args, const std::string &input = "",
+                    bool ordinaryUser = false) {
     kt::RunOptions o = kt::RunOptions::Args(std::move(args), dir);
     o.input = input;
+    o.ordinaryUser = ordinaryUser;
     return kt::Run(prog.exe(), o);
   }
   // A project: the drift fixture's GUI-XML, sketched by a run with these
@@ -80,6 +83,7 @@ TEST_F(DryRun, NothingChangesAndTheRealRunDoesWhatItSays) {
     std::vector<std::string> args;
     std::string input;
     int status;
+    bool closed = false; // the project folder read-only, the runs made as an ordinary user
   } cases[] = {
       {"a new project with the kelto folder, GUI module and template", {}, nullptr,
        {"demo.ui", "-t", "-g", "-x"}, "", 0},
@@ -108,20 +112,28 @@ TEST_F(DryRun, NothingChangesAndTheRealRunDoesWhatItSays) {
        {"demo.ui", "-T"}, "", 1},
       {"a malformed GUI-XML file: failure", {},
        [](const std::string &d) { kt::WriteFile(d + "/demo.ui", "<interface>"); }, {"demo.ui", "-T", "-x"}, "", 1},
+      {"a project folder the user cannot write: failure", {"-T"}, nullptr, {"demo.ui", "-T", "-x", "-a"}, "", 1,
+       true},
+      {"a new project in a folder the user cannot write: failure", {}, nullptr, {"demo.ui", "-t", "-g"}, "", 1,
+       true},
   };
+  ASSERT_EQ(chmod(prog.dir().c_str(), 0755), 0);
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     kt::TempDir dry, real;
     for (const kt::TempDir *d : {&dry, &real}) {
       Prepare(d->path(), c.sketch);
       if (c.edit) c.edit(d->path());
+      if (c.closed) {
+        ASSERT_EQ(chmod(d->path().c_str(), 0555), 0);
+      }
     }
     const auto before = Snapshot(dry.path());
 
     std::vector<std::string> args = c.args;
     args.push_back("-d");
-    const kt::RunResult d = Run(dry.path(), args, c.input);
-    const kt::RunResult r = Run(real.path(), c.args, c.input);
+    const kt::RunResult d = Run(dry.path(), args, c.input, c.closed);
+    const kt::RunResult r = Run(real.path(), c.args, c.input, c.closed);
     EXPECT_EQ(Snapshot(dry.path()), before) << d.text();
     EXPECT_EQ(d.exitCode, c.status) << d.text();
     EXPECT_EQ(r.exitCode, c.status) << r.text();
@@ -134,10 +146,10 @@ TEST_F(DryRun, NothingChangesAndTheRealRunDoesWhatItSays) {
     EXPECT_EQ(Files(d.text(), "would be deleted"), Files(r.text(), "Deleted!")) << d.text() << r.text();
     EXPECT_EQ(Files(d.text(), "Written!").size(), 0u);
     EXPECT_FALSE(written.empty() && c.status == 0);
-    if (kt::Exists(real / "kelto") && !before.count("/kelto/")) {
-      EXPECT_NE(d.text().find("Folder " + dry.path() + "/kelto >> would be created\n"), std::string::npos)
-          << d.text();
-    }
+    // The kelto folder would be made exactly where the real run makes it.
+    EXPECT_EQ(d.text().find("Folder " + dry.path() + "/kelto >> would be created\n") != std::string::npos,
+              kt::Exists(real / "kelto") && !before.count("/kelto/"))
+        << d.text();
   }
 }
 

@@ -19,7 +19,9 @@ size_t Count(const std::string &text, const std::string &what) {
 }
 
 TEST(DurableWrites, ARunSyncsAllItsFilesBeforeItMovesAnyIntoPlace) {
-  if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "no strace";
+  // strace is one of the project's packages (tools/packages.txt): without it
+  // the guarantee would go unchecked, so its absence is a failure.
+  ASSERT_EQ(access("/usr/bin/strace", X_OK), 0) << "needs strace (tools/install-deps.sh installs it)";
   kt::ProgramCopy p;
   kt::TempDir proj;
   // A real file with many handlers: more than a hundred callback files.

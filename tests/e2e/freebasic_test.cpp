@@ -39,15 +39,6 @@ const std::vector<Config> &Configs() {
   return c;
 }
 
-std::vector<std::string> CorpusFiles() {
-  std::vector<std::string> files;
-  for (const std::string &f : kt::ListDir(KESTRELGEN_CORPUS_DIR)) {
-    const size_t dot = f.rfind('.');
-    if (dot != std::string::npos && (f.substr(dot) == ".ui" || f.substr(dot) == ".glade")) files.push_back(f);
-  }
-  return files;
-}
-
 // A project folder with one GUI-XML file, sketched by a terminal run.
 struct Sketch {
   kt::ProgramCopy prog;
@@ -173,7 +164,7 @@ std::string SketchName(const ::testing::TestParamInfo<CorpusSketch::ParamType> &
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusSketch,
-                         ::testing::Combine(::testing::ValuesIn(CorpusFiles()),
+                         ::testing::Combine(::testing::ValuesIn(kt::CorpusFiles()),
                                             ::testing::Range<size_t>(0, Configs().size())),
                          SketchName);
 

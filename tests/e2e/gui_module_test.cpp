@@ -32,8 +32,9 @@ void ExpectModuleCarries(const kt::ProgramCopy &prog, const std::string &file,
 
 TEST(GuiModuleRun, CarriesEveryCorpusFileByteForByte) {
   kt::ProgramCopy prog;
-  for (const std::string &f : kt::ListDir(KESTRELGEN_CORPUS_DIR)) {
-    if (f.find(".ui") == std::string::npos && f.find(".glade") == std::string::npos) continue;
+  const std::vector<std::string> files = kt::CorpusFiles();
+  ASSERT_EQ(files.size(), kt::CORPUS_SIZE);
+  for (const std::string &f : files) {
     const std::string data = kt::ReadFile(kt::CorpusFile(f));
     ExpectModuleCarries(prog, f, data);
     // The same file as an editor on Windows saves it.

@@ -54,8 +54,9 @@ TEST(LoadRun, BareFileNameIsTakenFromTheStartFolder) {
 
 TEST(LoadRun, EveryCorpusFileLoads) {
   kt::ProgramCopy prog;
-  for (const std::string &f : kt::ListDir(KESTRELGEN_CORPUS_DIR)) {
-    if (f.find(".ui") == std::string::npos && f.find(".glade") == std::string::npos) continue;
+  const std::vector<std::string> files = kt::CorpusFiles();
+  ASSERT_EQ(files.size(), kt::CORPUS_SIZE);
+  for (const std::string &f : files) {
     kt::TempDir tmp;
     kt::CopyFile(kt::CorpusFile(f), tmp / f);
     kt::RunResult r = kt::Run(prog.exe(), kt::RunOptions::Args({tmp / f, "-N"}, tmp.path()));

@@ -43,8 +43,8 @@ TEST(SignalCheckRun, TyposAndForeignSignalsAreListedAndTheRunSucceeds) {
 TEST(SignalCheckRun, CorpusFilesRaiseNoAlarm) {
   kt::ProgramCopy prog;
   int files = 0;
-  for (const std::string &f : kt::ListDir(KESTRELGEN_CORPUS_DIR)) {
-    if (f.find(".ui") == std::string::npos && f.find(".glade") == std::string::npos) continue;
+  ASSERT_EQ(kt::CorpusFiles().size(), kt::CORPUS_SIZE);
+  for (const std::string &f : kt::CorpusFiles()) {
     ++files;
     kt::TempDir tmp;
     kt::CopyFile(kt::CorpusFile(f), tmp / f);

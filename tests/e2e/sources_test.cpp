@@ -97,53 +97,18 @@ TEST(SourcesRun, WritesTheProjectAndKeepsItOnASecondRun) {
   EXPECT_EQ(after, expected);
 }
 
-// Whether every folder from the root down to path lets other users pass.
-bool OthersReach(const std::string &path) {
-  for (size_t p = 0; p != std::string::npos; p = path.find('/', p + 1)) {
-    struct stat st {};
-    const std::string upto = p == 0 ? "/" : path.substr(0, p);
-    if (stat(upto.c_str(), &st) != 0 || !(st.st_mode & S_IXOTH)) return false;
-  }
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && (st.st_mode & S_IXOTH);
-}
-
-// For the length of a scope, temporary folders under /tmp when the ones of
-// TMPDIR lie where other users cannot reach them (under /root, say).
-class ReachableTemp {
-public:
-  ReachableTemp() {
-    const char *t = std::getenv("TMPDIR");
-    if (!t || !*t || OthersReach(t)) return;
-    saved_ = t;
-    setenv("TMPDIR", "/tmp", 1);
-  }
-  ~ReachableTemp() {
-    if (!saved_.empty()) setenv("TMPDIR", saved_.c_str(), 1);
-  }
-
-private:
-  std::string saved_;
-};
-
 TEST(SourcesRun, UnwritableProjectFolderFails) {
   // As root the run is made as an ordinary user, who must reach the program
   // copy and the project folder.
-  ReachableTemp reachable;
+  kt::ReachableTemp reachable;
   kt::ProgramCopy p;
   kt::TempDir proj;
   kt::CopyFile(kt::FixtureFile("sources/demo.ui"), proj / "demo.ui");
   ASSERT_EQ(chmod(proj.path().c_str(), 0555), 0);
   ASSERT_EQ(chmod(p.dir().c_str(), 0755), 0);
   kt::RunOptions o = kt::RunOptions::Args({"demo.ui"}, proj.path());
-  std::string exe = p.exe();
-  if (geteuid() == 0) {
-    // root writes into any folder: run as an ordinary user instead.
-    if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv";
-    o.args.insert(o.args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", exe});
-    exe = "/usr/bin/setpriv";
-  }
-  kt::RunResult r = kt::Run(exe, o);
+  o.ordinaryUser = true; // root writes into any folder
+  kt::RunResult r = kt::Run(p.exe(), o);
   chmod(proj.path().c_str(), 0755);
   EXPECT_EQ(r.exitCode, 1) << r.text();
   const std::string log = r.text();

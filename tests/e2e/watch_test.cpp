@@ -8,6 +8,7 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "session.h"
@@ -90,6 +91,39 @@ TEST_F(WatchRun, EverySaveIsSketchedUntilTheInputEnds) {
   EXPECT_EQ(Count(all, "not well-formed"), 1u) << all;
   EXPECT_EQ(all.substr(all.size() - 18), "\nWatching stopped\n") << all;
   EXPECT_EQ(Count(all, WATCHING), 1u) << all;
+}
+
+// Saves that come within the settle time (an editor that writes the file and
+// then renames a new one over it) make one pass, not one each.
+TEST_F(WatchRun, TwoQuickSavesMakeOnePass) {
+  kt::Session s(prog.exe(), Options({"demo.ui", "-w", "-T"}));
+  ASSERT_TRUE(s.WaitFor(WATCHING)) << s.Text();
+  s.Step();
+  // Two saves close together: only a pair that took well under the settle
+  // time (100 ms) counts; on a busy machine another pair is tried.
+  bool quick = false;
+  std::string passes;
+  for (int attempt = 0; attempt < 5 && !quick; ++attempt) {
+    const std::string id = "btn_q" + std::to_string(attempt);
+    const auto start = std::chrono::steady_clock::now();
+    kt::WriteFile(proj / "demo.ui", WithButton(id + "a"));
+    kt::WriteFile(proj / ".demo.ui.new", WithButton(id));
+    ASSERT_EQ(std::rename((proj / ".demo.ui.new").c_str(), (proj / "demo.ui").c_str()), 0);
+    quick = std::chrono::steady_clock::now() - start < std::chrono::milliseconds(40);
+    ASSERT_TRUE(s.WaitFor("\nFile on_" + id + "_clicked.bas >> Written!\n")) << s.Text();
+    ASSERT_TRUE(s.WaitForMatch(STAMP)) << s.Text();
+    passes = s.Step();
+  }
+  ASSERT_TRUE(quick) << "no two saves within 40 ms in five tries";
+  // A later save, whose pass comes after any other that was due.
+  kt::WriteFile(proj / "demo.ui", WithButton("btn_last"));
+  ASSERT_TRUE(s.WaitFor("\nFile on_btn_last_clicked.bas >> Written!\n")) << s.Text();
+  ASSERT_TRUE(s.WaitForMatch(STAMP)) << s.Text();
+  passes += s.Step();
+  EXPECT_EQ(Count(passes, "\nLoad / analyse\n"), 2u) << passes;
+  EXPECT_EQ(passes.find("a_clicked.bas >> Written!\n"), std::string::npos) << passes; // the first save alone
+  s.CloseInput();
+  EXPECT_EQ(s.Finish().exitCode, 0);
 }
 
 TEST_F(WatchRun, CtrlCOnTheTerminalAndSigtermEndIt) {

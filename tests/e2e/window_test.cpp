@@ -3,6 +3,7 @@
 // and the window that the "Start GUI" offer of a terminal run opens.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -39,29 +40,56 @@ struct Seen {
   std::string window, title, shot, error;
 };
 
-// Waits for the main window of the program started from exe (tests run in
-// parallel on one display: the window is found by its process), reads its
-// title, photographs it and sends it Ctrl+Q.
-Seen Drive(const std::string &exe, const std::string &shot) {
+// The regular expression of xdotool's --name that matches exactly text.
+std::string ExactName(const std::string &text) {
+  std::string re = "^";
+  for (char c : text) {
+    if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) re += '\\';
+    re += c;
+  }
+  return re + "$";
+}
+
+// Waits for the main window of the program started from exe to show the
+// title it has once the program is ready (tests run in parallel on one
+// display: the window is found by its process; the window is mapped before
+// the program has set its title and loaded its settings, so a window of the
+// program alone is not yet the state to test), photographs it and sends it
+// Ctrl+Q until the program has ended. Every wait is for a state, bounded
+// only by the run's own time limit.
+Seen Drive(const std::string &exe, const std::string &title, const std::string &shot) {
   Seen s;
-  for (int i = 0; i < 200 && s.window.empty(); ++i) {
-    const std::string pid = Shell("pgrep -n -f -- '^" + exe + "' 2>/dev/null");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(35);
+  auto pidOf = [&] { return Shell("pgrep -n -f -- '^" + exe + "' 2>/dev/null"); };
+  std::string pid;
+  while (s.window.empty() && std::chrono::steady_clock::now() < deadline) {
+    pid = pidOf();
     if (!pid.empty())
-      s.window = Shell("xdotool search --all --onlyvisible --pid " + pid +
-                       " --name 'Kestrelgen\\(3\\.0\\)' 2>/dev/null | head -n 1");
+      s.window = Shell("xdotool search --all --onlyvisible --pid " + pid + " --name '" + ExactName(title) +
+                       "' 2>/dev/null | head -n 1");
     if (s.window.empty()) Shell("sleep 0.1");
   }
-  if (s.window.empty()) return s;
+  if (s.window.empty()) {
+    // What the program's windows are called instead, for the report.
+    if (!pid.empty()) s.title = Shell("for w in $(xdotool search --all --pid " + pid +
+                                      " 2>/dev/null); do xdotool getwindowname $w; done");
+    return s;
+  }
   s.title = Shell("xdotool getwindowname " + s.window);
   // A busy machine may take a while to draw the window: photograph it again
   // until the picture holds more than an empty area.
-  for (int i = 0; i < 20; ++i) {
-    Shell("sleep 0.5");
+  s.shot = shot;
+  while (std::chrono::steady_clock::now() < deadline) {
     s.error = Shell("import -window " + s.window + " '" + shot + "' 2>&1");
-    s.shot = shot;
     if (kt::ReadFile(shot).size() > 2000) break;
+    Shell("sleep 0.2");
   }
-  Shell("xdotool key --window " + s.window + " ctrl+q 2>/dev/null");
+  // The key goes to the window itself (no focus needed); a key that came
+  // before the main loop listened is sent again until the program is gone.
+  while (pidOf() == pid && std::chrono::steady_clock::now() < deadline) {
+    Shell("xdotool key --window " + s.window + " ctrl+q 2>/dev/null");
+    for (int i = 0; i < 10 && pidOf() == pid; ++i) Shell("sleep 0.1");
+  }
   return s;
 }
 
@@ -84,10 +112,11 @@ TEST(WindowRun, OpensWithItsTitleAndQuitsWithCtrlQ) {
   o.display = true;
   o.timeoutMs = 40000;
   Seen seen;
-  std::thread driver([&] { seen = Drive(p.exe(), ShotPath("window-run.png")); });
+  std::thread driver([&] { seen = Drive(p.exe(), "Kestrelgen(3.0): New_File", ShotPath("window-run.png")); });
   kt::RunResult r = kt::Run(p.exe(), o);
   driver.join();
-  ASSERT_FALSE(seen.window.empty()) << "no window titled Kestrelgen(3.0) appeared\n" << r.output;
+  ASSERT_FALSE(seen.window.empty()) << "no window titled Kestrelgen(3.0): New_File appeared; its windows: "
+                                    << seen.title << "\n" << r.output;
   EXPECT_EQ(seen.title, "Kestrelgen(3.0): New_File");
   EXPECT_TRUE(IsPng(seen.shot)) << seen.shot << "\n" << seen.error;
   EXPECT_FALSE(r.timedOut);
@@ -109,10 +138,12 @@ TEST(WindowRun, StartGuiOfferOpensAFullWindow) {
   o.closeInput = false;
   o.timeoutMs = 40000;
   Seen seen;
-  std::thread driver([&] { seen = Drive(p.exe(), ShotPath("window-start-gui.png")); });
+  std::thread driver(
+      [&] { seen = Drive(p.exe(), "Kestrelgen(3.0): New_File.ui", ShotPath("window-start-gui.png")); });
   kt::RunResult r = kt::Run(p.exe(), o);
   driver.join();
-  ASSERT_FALSE(seen.window.empty()) << "no window appeared after the offer\n" << r.output;
+  ASSERT_FALSE(seen.window.empty()) << "no window titled Kestrelgen(3.0): New_File.ui appeared after the offer; "
+                                    << "its windows: " << seen.title << "\n" << r.output;
   EXPECT_EQ(seen.title, "Kestrelgen(3.0): New_File.ui");
   EXPECT_TRUE(IsPng(seen.shot)) << seen.error;
   EXPECT_FALSE(r.timedOut);

@@ -124,7 +124,6 @@ TEST_P(BadProjectFiles, OneRedLineOrReadAsWithLf) {
   kt::RunResult r;
   if (c.mode == OTHERUSER) {
     // root writes into any folder: the run is made as an ordinary user.
-    if (geteuid() == 0 && access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv";
     for (std::string d : {proj.substr(0, proj.rfind('/')), bench.program().substr(0, bench.program().rfind('/'))})
       ASSERT_EQ(chmod(d.c_str(), 0755), 0);
     for (const auto &f : damaged)
@@ -133,12 +132,8 @@ TEST_P(BadProjectFiles, OneRedLineOrReadAsWithLf) {
     kt::RunOptions o = kt::RunOptions::Args(args, proj);
     o.pty = true;
     o.env = bench.Env(false);
-    std::string exe = bench.program();
-    if (geteuid() == 0) {
-      o.args.insert(o.args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", exe});
-      exe = "/usr/bin/setpriv";
-    }
-    r = kt::Run(exe, o);
+    o.ordinaryUser = true;
+    r = kt::Run(bench.program(), o);
     for (const auto &f : damaged)
       if (!f.first.empty() && f.first.back() == '/') chmod((proj + "/" + f.first).c_str(), 0755);
     chmod(proj.c_str(), 0755);

@@ -4,6 +4,9 @@
 // has just put in place, but none ends with a damaged file: afterwards every
 // file is complete (the project as one run alone leaves it) and no temporary
 // file is left.
+#include <regex>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include "faults_support.h"
@@ -31,17 +34,60 @@ protected:
   }
 };
 
+// The lines of a run's output that say something failed.
+std::vector<std::string> FailureLines(const std::string &text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.find("annot ") != std::string::npos || line.find("Error") != std::string::npos ||
+        line.find("ERROR") != std::string::npos || line.find("an't ") != std::string::npos)
+      lines.push_back(line);
+  return lines;
+}
+
+// Why a run failed, where the reason is not one that two runs at once may
+// give: a file to keep that the other run has just made ("File NAME >> Cannot
+// open file!"), or the template of sources that the other run's clean-up
+// changed meanwhile (xgettext cannot open a callback file it removed). Lines that a run alone gives too (a missing settings
+// file) count as none.
+std::vector<std::string> Unexplained(const kt::RunResult &r, const std::set<std::string> &alone,
+                                     const Snapshot &after, const std::string &project) {
+  static const std::regex kept("^File (.+) >> Cannot open file!$"),
+      removed(".*xgettext: cannot open (.+)$");
+  const std::string pot = "Error: Template incomplete, not written: " + project + "/demo.pot!";
+  std::vector<std::string> odd;
+  bool said = false;
+  for (const std::string &line : FailureLines(r.text())) {
+    if (alone.count(line)) continue;
+    said = true;
+    std::smatch m;
+    if (std::regex_match(line, m, kept) && after.count(m[1].str())) continue;
+    if (std::regex_match(line, m, removed) && !after.count(m[1].str())) continue;
+    if (line.size() >= pot.size() && line.compare(line.size() - pot.size(), pot.size(), pot) == 0) continue;
+    odd.push_back(line);
+  }
+  if (r.exitCode == 1 && !said) odd.push_back("failed without saying why");
+  if (r.exitCode != 0 && r.exitCode != 1) odd.push_back("exit status " + std::to_string(r.exitCode));
+  return odd;
+}
+
 } // namespace
 
 TEST_P(RunsAtOnce, EveryFileCompleteAfterwards) {
   const Pair &p = GetParam();
   ASSERT_NO_FATAL_FAILURE(bench.MakeUsedProject());
   const Snapshot before = faults::Take(bench.project());
+  Snapshot first;
   // What both runs leave one after the other, and the first alone.
-  ASSERT_EQ(Start(p.firstIsDriver, p.first).exitCode, 0);
-  const Snapshot first = faults::Take(bench.project());
-  ASSERT_EQ(Start(p.secondIsDriver, p.second).exitCode, 0);
+  std::set<std::string> alone;
+  for (const bool second : {false, true}) {
+    const kt::RunResult r = second ? Start(p.secondIsDriver, p.second) : Start(p.firstIsDriver, p.first);
+    ASSERT_EQ(r.exitCode, 0) << r.text();
+    for (const std::string &line : FailureLines(r.text())) alone.insert(line);
+    if (!second) first = faults::Take(bench.project());
+  }
   const Snapshot after = faults::Take(bench.project());
+  const std::string project = bench.project();
 
   for (int round = 0; round < 15; ++round) {
     faults::Restore(bench.project(), before);
@@ -52,10 +98,8 @@ TEST_P(RunsAtOnce, EveryFileCompleteAfterwards) {
     two.join();
     // A run that finds a file the other has just written says so in red;
     // nothing else may go wrong.
-    for (const kt::RunResult *r : {&a, &b}) {
-      EXPECT_TRUE(r->exitCode == 0 || r->exitCode == 1) << r->text();
-      EXPECT_EQ(r->text().find("ERROR"), std::string::npos) << r->text();
-    }
+    for (const kt::RunResult *r : {&a, &b})
+      EXPECT_EQ(Unexplained(*r, alone, after, project), std::vector<std::string>{}) << r->text();
     const Snapshot now = faults::Take(bench.project());
     for (const auto &f : now) {
       const auto want = after.find(f.first);

@@ -11,6 +11,9 @@
  *   KFAULT_KILL=k             the k-th counted call of any kind is not made:
  *                             the process gets SIGKILL (a write first writes
  *                             half of its bytes)
+ *   KFAULT_NOREPLACE=errno    every renameat2 with RENAME_NOREPLACE fails
+ *                             with errno (EINVAL, ENOSYS), as on a file
+ *                             system or kernel without it; not counted
  *
  * Kinds: open (open, openat, creat, fopen, mkstemp, mkostemp, opendir), write
  * (write, pwrite), fsync (fsync, fdatasync, syncfs), link (link, linkat,
@@ -40,7 +43,7 @@ static size_t rootlen;
 static int logfd = -1;
 static char failkind[16];
 static long failat, killat;
-static int failerrno;
+static int failerrno, noreplaceerrno;
 static long counts[8];
 static long total;
 static unsigned char tracked[MAXFD];
@@ -74,6 +77,8 @@ __attribute__((constructor)) static void start(void) {
   }
   const char *k = getenv("KFAULT_KILL");
   if (k && *k) killat = atol(k);
+  const char *nr = getenv("KFAULT_NOREPLACE");
+  if (nr && *nr) noreplaceerrno = atoi(nr);
   owner = getpid();
   active = 1;
   unsetenv("LD_PRELOAD");
@@ -81,6 +86,7 @@ __attribute__((constructor)) static void start(void) {
   unsetenv("KFAULT_LOG");
   unsetenv("KFAULT_FAIL");
   unsetenv("KFAULT_KILL");
+  unsetenv("KFAULT_NOREPLACE");
 }
 
 static int below(const char *path) {
@@ -312,6 +318,7 @@ int renameat(int fd1, const char *from, int fd2, const char *to) {
 }
 int renameat2(int fd1, const char *from, int fd2, const char *to, unsigned flags) {
   REAL(renameat2);
+  if (noreplaceerrno && (flags & RENAME_NOREPLACE) && watched(fd2, to)) FAILWITH(noreplaceerrno, -1);
   PATHCALL(K_RENAME, fd2, to, real_renameat2(fd1, from, fd2, to, flags));
 }
 int unlink(const char *path) { REAL(unlink); PATHCALL(K_UNLINK, AT_FDCWD, path, real_unlink(path)); }

@@ -116,3 +116,28 @@ TEST_F(WriteFaults, WholeRunWithProjectFiles) {
 TEST_F(WriteFaults, TerminalRunWithTemplateAndCleanup) {
   SweepAll({bench.program(), {"demo.ui", "-x", "-A"}});
 }
+
+// Where a rename that never replaces is missing (EINVAL from the file
+// system, ENOSYS from an old kernel), files that must not replace another
+// are put in place by a link: the run ends as without the fault, every file
+// complete, no temporary file left.
+TEST_F(WriteFaults, WithoutARenameThatNeverReplacesALinkDoesIt) {
+  for (const Sweep &s : {Sweep{bench.driver(), {"demo.ui"}}, Sweep{bench.program(), {"demo.ui", "-x", "-A"}}}) {
+    SCOPED_TRACE(s.exe);
+    ASSERT_NO_FATAL_FAILURE(bench.MakeUsedProject());
+    before = faults::Take(bench.project());
+    kt::RunResult clean = bench.RunIn(s.exe, s.args, false);
+    ASSERT_EQ(clean.exitCode, 0) << clean.text();
+    after = faults::Take(bench.project());
+    for (int err : {EINVAL, ENOSYS}) {
+      SCOPED_TRACE(std::strerror(err));
+      faults::Restore(bench.project(), before);
+      kt::RunResult r = bench.RunIn(s.exe, s.args, true, {"KFAULT_NOREPLACE=" + std::to_string(err)});
+      EXPECT_EQ(r.exitCode, 0) << r.text();
+      EXPECT_EQ(kt::MaskTimes(r.text()), kt::MaskTimes(clean.text()));
+      const Snapshot now = faults::Take(bench.project());
+      EXPECT_EQ(faults::Damage(before, after, now), std::vector<std::string>{});
+      EXPECT_EQ(now, after);
+    }
+  }
+}

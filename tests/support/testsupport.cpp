@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -82,6 +84,7 @@ std::vector<std::string> ChildEnvironment(const RunOptions &o) {
 }
 
 [[noreturn]] void ExecChild(const std::string &exe, const RunOptions &o) {
+  if (o.ordinaryUser && geteuid() == 0 && !BecomeNobody()) _exit(125);
   if (!o.cwd.empty() && chdir(o.cwd.c_str()) != 0) _exit(126);
   std::vector<std::string> env = ChildEnvironment(o);
   std::vector<char *> argv, envp;
@@ -279,6 +282,71 @@ RunResult Run(const std::string &exe, const RunOptions &options) {
   return options.pty ? RunPty(exe, options) : RunPipe(exe, options);
 }
 
+bool BecomeNobody() {
+  return setgroups(0, nullptr) == 0 && setresgid(NOBODY, NOBODY, NOBODY) == 0 &&
+         setresuid(NOBODY, NOBODY, NOBODY) == 0 && geteuid() == NOBODY;
+}
+
+void AsOrdinaryUser(const std::function<void()> &body) {
+  if (geteuid() != 0) {
+    body();
+    return;
+  }
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0) << "fork";
+  if (pid == 0) {
+    if (!BecomeNobody()) {
+      std::fprintf(stderr, "cannot become the user nobody\n");
+      _exit(2);
+    }
+    body();
+    std::fflush(nullptr);
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the case failed as the user nobody (see the messages above), status " << status;
+}
+
+namespace {
+
+// Whether every folder from the root down to path lets other users pass.
+bool OthersReach(const std::string &path) {
+  for (size_t p = 0; p != std::string::npos; p = path.find('/', p + 1)) {
+    struct stat st {};
+    const std::string upto = p == 0 ? "/" : path.substr(0, p);
+    if (stat(upto.c_str(), &st) != 0 || !(st.st_mode & S_IXOTH)) return false;
+  }
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && (st.st_mode & S_IXOTH);
+}
+
+} // namespace
+
+EnvVar::EnvVar(const char *name, std::optional<std::string> value) : name_(name) {
+  if (const char *old = std::getenv(name)) old_ = old;
+  if (value) setenv(name, value->c_str(), 1);
+  else unsetenv(name);
+}
+
+EnvVar::~EnvVar() {
+  if (old_) setenv(name_, old_->c_str(), 1);
+  else unsetenv(name_);
+}
+
+ReachableTemp::ReachableTemp() {
+  const char *t = std::getenv("TMPDIR");
+  if (!t || !*t || OthersReach(t)) return;
+  saved_ = t;
+  setenv("TMPDIR", "/tmp", 1);
+}
+
+ReachableTemp::~ReachableTemp() {
+  if (!saved_.empty()) setenv("TMPDIR", saved_.c_str(), 1);
+}
+
 std::string StripAnsi(const std::string &s) {
   static const std::regex esc("\x1b\\[[0-9;?]*[A-Za-z]");
   return std::regex_replace(s, esc, "");
@@ -341,6 +409,9 @@ void ExpectGolden(const std::string &actual, const std::string &golden) {
   if (update && std::string(update) == "1") {
     MakeDirs(path.substr(0, path.rfind('/')));
     WriteFile(path, actual);
+    // Nothing was compared: said where it cannot be missed.
+    std::fprintf(stderr, "\n*** KESTRELGEN_UPDATE_GOLDEN=1: %s REWRITTEN, NOT COMPARED ***\n\n", path.c_str());
+    ::testing::Test::RecordProperty("golden_rewritten", path);
     return;
   }
   ASSERT_TRUE(Exists(path)) << "golden file missing: " << path
@@ -352,6 +423,17 @@ void ExpectGolden(const std::string &actual, const std::string &golden) {
 
 std::string CorpusFile(const std::string &name) {
   return std::string(KESTRELGEN_CORPUS_DIR) + "/" + name;
+}
+
+std::vector<std::string> CorpusFiles() {
+  std::vector<std::string> files;
+  for (const std::string &f : ListDir(KESTRELGEN_CORPUS_DIR)) {
+    const auto ends = [&](const std::string &e) {
+      return f.size() > e.size() && f.compare(f.size() - e.size(), e.size(), e) == 0;
+    };
+    if (ends(".ui") || ends(".glade")) files.push_back(f);
+  }
+  return files;
 }
 
 std::string FixtureFile(const std::string &name) {

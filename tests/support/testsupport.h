@@ -3,6 +3,8 @@
 // through pipes or a pseudo-terminal, and golden-file comparison.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +56,7 @@ struct RunOptions {
   bool closeInput = true;     // pipe mode: close stdin after the input
   bool display = false;       // keep DISPLAY (else the program runs without)
   std::vector<std::string> env; // extra "NAME=value" entries
+  bool ordinaryUser = false;  // when the tests run as root: run as nobody
   int timeoutMs = 60000;
 
   static RunOptions Args(std::vector<std::string> a, std::string cwd = "") {
@@ -72,6 +75,45 @@ struct RunResult {
 };
 
 RunResult Run(const std::string &exe, const RunOptions &options);
+
+// Root reads and writes every file, and the suite often runs as root (CI
+// does): a case about a file or folder closed to its user runs as the user
+// nobody then. The folders involved must let that user pass (ReachableTemp
+// and a mode such as 0755 or 0555).
+constexpr unsigned NOBODY = 65534;
+// Drop to nobody for good (this process): false when that failed.
+bool BecomeNobody();
+// The body runs in a child process as nobody when the tests run as root (the
+// child reports its own failures, and the test fails with it), and simply
+// here otherwise.
+void AsOrdinaryUser(const std::function<void()> &body);
+
+// Sets (or with nullopt unsets) an environment variable while it lives: a
+// failed assertion on the way leaves nothing behind for later tests.
+class EnvVar {
+public:
+  EnvVar(const char *name, std::optional<std::string> value);
+  ~EnvVar();
+  EnvVar(const EnvVar &) = delete;
+  EnvVar &operator=(const EnvVar &) = delete;
+
+private:
+  const char *name_;
+  std::optional<std::string> old_;
+};
+
+// For the length of a scope, temporary folders under /tmp when the ones of
+// TMPDIR lie where other users cannot reach them (under /root, say).
+class ReachableTemp {
+public:
+  ReachableTemp();
+  ~ReachableTemp();
+  ReachableTemp(const ReachableTemp &) = delete;
+  ReachableTemp &operator=(const ReachableTemp &) = delete;
+
+private:
+  std::string saved_;
+};
 std::string StripAnsi(const std::string &s);
 
 // Replace the volatile parts of generated text: "yyyy-mm-dd, hh:mm" stamps.
@@ -89,6 +131,11 @@ void ExpectGolden(const std::string &actual, const std::string &golden);
 std::string UnifiedDiff(const std::string &expected, const std::string &actual);
 
 std::string CorpusFile(const std::string &name); // full path in the corpus
+// The GUI-XML files of the corpus (names ending in .ui or .glade), sorted; a
+// loop over them checks their number against this, so that it never passes
+// on a corpus that is missing.
+constexpr size_t CORPUS_SIZE = 15;
+std::vector<std::string> CorpusFiles();
 std::string FixtureFile(const std::string &name); // full path in tests/fixtures
 
 } // namespace kt

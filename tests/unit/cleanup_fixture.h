@@ -17,6 +17,7 @@
 
 class ProjectTest : public ::testing::Test {
 protected:
+  kt::ReachableTemp reachable; // for the cases run as an ordinary user
   kt::TempDir dir;
 
   void SetUp() override {

@@ -6,6 +6,8 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 
+#include <memory>
+
 #include "cleanup_fixture.h"
 #include "kelto/Kestrelgen_kelto_Gtk.h"
 
@@ -53,6 +55,14 @@ std::vector<std::string> Temporaries(const std::string &dir) {
     closedir(d);
   }
   return found;
+}
+
+// A stand-in xgettext: a shell script in bin, first on PATH while the
+// returned variable lives.
+std::unique_ptr<kt::EnvVar> StandIn(const kt::TempDir &bin, const std::string &script) {
+  kt::WriteFile(bin / "xgettext", "#!/bin/sh\n" + script);
+  EXPECT_EQ(chmod((bin / "xgettext").c_str(), 0755), 0);
+  return std::make_unique<kt::EnvVar>("PATH", bin.path() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
 }
 
 } // namespace
@@ -175,27 +185,45 @@ TEST_F(Template, PackageDataPassUnchanged) {
 
 // The old template is kept until the new one is complete: one that cannot
 // be replaced stays as it was, the new one is dropped, and the run fails.
+// The file system refuses the replacement in two ways: the immutable
+// attribute (as root, where the file system has it) and, for any user, a
+// folder of that name (a file is never renamed over a folder).
 TEST_F(Template, OldTemplateThatCannotBeReplacedStaysAndTheRunFails) {
-  kt::WriteFile(dir / "demo.pot", "old");
-  int fd = open((dir / "demo.pot").c_str(), O_RDONLY);
-  ASSERT_GE(fd, 0);
-  int flags = 0;
-  bool locked = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags |= FS_IMMUTABLE_FL;
-  locked = locked && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  if (locked) APP.GENI18N();
-  flags &= ~FS_IMMUTABLE_FL;
-  if (locked) ioctl(fd, FS_IOC_SETFLAGS, &flags);
-  close(fd);
-  if (!locked) GTEST_SKIP() << "cannot protect a file here";
-  const std::string log = Log();
-  EXPECT_NE(log.find("\nxgettext(*.ui) >> Done!\n"), std::string::npos) << log;
-  const std::string end = "\nError: Can't write to: " + dir.path() + "/demo.pot!\n";
-  ASSERT_GE(log.size(), end.size());
-  EXPECT_EQ(log.substr(log.size() - end.size()), end) << log;
-  EXPECT_EQ(Pot(), "old");
-  EXPECT_TRUE(Temporaries(dir.path()).empty());
-  EXPECT_TRUE(APP.FAILED);
+  for (const bool immutable : {true, false}) {
+    SCOPED_TRACE(immutable ? "immutable" : "a folder");
+    const size_t from = Log().size();
+    APP.FAILED = false;
+    if (immutable) {
+      kt::WriteFile(dir / "demo.pot", "old");
+      int fd = open((dir / "demo.pot").c_str(), O_RDONLY);
+      ASSERT_GE(fd, 0);
+      int flags = 0;
+      bool locked = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+      flags |= FS_IMMUTABLE_FL;
+      locked = locked && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+      if (locked) APP.GENI18N();
+      flags &= ~FS_IMMUTABLE_FL;
+      if (locked) ioctl(fd, FS_IOC_SETFLAGS, &flags);
+      close(fd);
+      const std::string pot = Pot();
+      unlink((dir / "demo.pot").c_str());
+      if (!locked) continue; // not here: the other way only
+      EXPECT_EQ(pot, "old");
+    } else {
+      kt::MakeDirs(dir / "demo.pot");
+      kt::WriteFile(dir / "demo.pot/old", "old");
+      APP.GENI18N();
+      EXPECT_EQ(kt::ListDir(dir / "demo.pot"), std::vector<std::string>{"old"});
+      EXPECT_EQ(kt::ReadFile(dir / "demo.pot/old"), "old");
+    }
+    const std::string log = Log().substr(from);
+    EXPECT_NE(log.find("\nxgettext(*.ui) >> Done!\n"), std::string::npos) << log;
+    const std::string end = "\nError: Can't write to: " + dir.path() + "/demo.pot!\n";
+    ASSERT_GE(log.size(), end.size());
+    EXPECT_EQ(log.substr(log.size() - end.size()), end) << log;
+    EXPECT_TRUE(Temporaries(dir.path()).empty());
+    EXPECT_TRUE(APP.FAILED);
+  }
 }
 
 // A folder where no file can be made: nothing is run, nothing changes.
@@ -210,16 +238,16 @@ TEST_F(Template, FolderWithoutRoomForTheNewTemplateStopsTheRun) {
 }
 
 TEST_F(Template, MissingXgettextIsReportedAndFails) {
-  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
   // Without a template, and with an old one, which stays.
   for (const char *old : {"", "old"}) {
     SCOPED_TRACE(old);
     if (*old) kt::WriteFile(dir / "demo.pot", old);
     const size_t from = Log().size();
-    setenv("PATH", (dir / "nothing-here").c_str(), 1);
-    APP.FAILED = false;
-    APP.GENI18N();
-    setenv("PATH", path.c_str(), 1);
+    {
+      kt::EnvVar path("PATH", dir / "nothing-here");
+      APP.FAILED = false;
+      APP.GENI18N();
+    }
     const std::string log = Log().substr(from);
     for (const char *pattern : {"*.bi", "*.bas", "*.ui"})
       EXPECT_NE(log.find(std::string("xgettext(") + pattern + ") >> Error: Can't run!\n"),
@@ -240,18 +268,13 @@ TEST_F(Template, MissingXgettextIsReportedAndFails) {
 // that is missing and otherwise leaves an empty template.
 TEST_F(Template, ArgumentGroupsAndMergeFlagPerRun) {
   kt::TempDir bin;
-  kt::WriteFile(bin / "xgettext",
-                "#!/bin/sh\n"
-                "{ echo \"@ $(pwd -P)\"; for a in \"$@\"; do echo \"$a\"; done; } >> \"" +
-                    bin / "runs" + "\"\n"
-                "out=\n"
-                "for a in \"$@\"; do\n"
-                "  case \"$a\" in --output=*) out=${a#--output=};; -*) ;; *) [ -f \"$a\" ] || exit 1;; esac\n"
-                "done\n"
-                ": > \"$out\"\n");
-  ASSERT_EQ(chmod((bin / "xgettext").c_str(), 0755), 0);
-  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-  setenv("PATH", (bin.path() + ":" + path).c_str(), 1);
+  const auto path = StandIn(bin, "{ echo \"@ $(pwd -P)\"; for a in \"$@\"; do echo \"$a\"; done; } >> \"" +
+                                     bin / "runs" + "\"\n"
+                                     "out=\n"
+                                     "for a in \"$@\"; do\n"
+                                     "  case \"$a\" in --output=*) out=${a#--output=};; -*) ;; *) [ -f \"$a\" ] || exit 1;; esac\n"
+                                     "done\n"
+                                     ": > \"$out\"\n");
   char *real = realpath(dir.path().c_str(), nullptr);
   const std::string here = real ? real : dir.path();
   std::free(real);
@@ -305,7 +328,6 @@ TEST_F(Template, ArgumentGroupsAndMergeFlagPerRun) {
                    (dir / "kelto/on_button1_clicked.bas").c_str()),
             0);
   APP.GENI18N();
-  setenv("PATH", path.c_str(), 1);
   EXPECT_EQ(runs(),
             "@ " + here + "/kelto\n--output=" + dir.path() + "/TMP\n" + sources0 +
             "--force-po\non_button1_clicked.bas\n" +
@@ -317,6 +339,38 @@ TEST_F(Template, ArgumentGroupsAndMergeFlagPerRun) {
   EXPECT_TRUE(Temporaries(dir.path()).empty());
   EXPECT_TRUE(Temporaries(dir / "kelto").empty());
   EXPECT_FALSE(APP.FAILED) << Log();
+}
+
+// A run of xgettext that fails on one file (a stand-in on PATH that fails
+// when that file is among its arguments and otherwise leaves a template):
+// the old template stays, the run says so and fails.
+TEST_F(Template, AFailedRunOnOneFileKeepsTheOldTemplate) {
+  kt::TempDir bin;
+  const auto path = StandIn(bin, "out=\n"
+                                 "for a in \"$@\"; do\n"
+                                 "  case \"$a\" in --output=*) out=${a#--output=};; \"$KESTRELGEN_FAIL_ON\") exit 1;; esac\n"
+                                 "done\n"
+                                 "echo 'msgid \"\"' >> \"$out\"\n");
+  kt::MakeDirs(dir / "kelto");
+  kt::WriteFile(dir / "kelto/on_kelto.bas", Bas("Kelto text"));
+  kt::WriteFile(dir / "demo.bi", Bas("Header text"));
+  for (const char *file : {"", "demo.bas", "on_button1_clicked.bas", "demo.bi", "demo.ui", "on_kelto.bas"}) {
+    SCOPED_TRACE(file);
+    kt::EnvVar fail("KESTRELGEN_FAIL_ON", std::string(file));
+    APP.PROJECT.FLAGS |= KELTO_FOLDER;
+    kt::WriteFile(dir / "demo.pot", "old");
+    APP.FAILED = false;
+    const size_t from = Log().size();
+    APP.GENI18N();
+    const std::string log = Log().substr(from);
+    const bool incomplete = log.find("Error: Template incomplete, not written: " + dir.path() + "/demo.pot!\n") !=
+                            std::string::npos;
+    EXPECT_EQ(incomplete, *file != 0) << log;
+    EXPECT_EQ(APP.FAILED, *file != 0) << log;
+    EXPECT_EQ(Pot() == "old", *file != 0) << log;
+    EXPECT_TRUE(Temporaries(dir.path()).empty());
+    EXPECT_TRUE(Temporaries(dir / "kelto").empty());
+  }
 }
 
 // In a window run the result goes into the message view, followed by what

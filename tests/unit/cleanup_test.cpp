@@ -48,25 +48,33 @@ namespace {
 
 // Makes one file impossible to delete for the rest of its life: by the
 // file system (the immutable attribute, as root where the file system has
-// it) or by the refused deletion above (anywhere, as any user).
+// it; or, when the tests run as root, a sticky folder in which the file
+// belongs to root and the others to the user nobody, who runs the case), or
+// by the refused deletion above (anywhere, as any user).
 class Undeletable {
 public:
-  enum Way { IMMUTABLE, REFUSED };
+  enum Way { IMMUTABLE, STICKY, REFUSED };
   Undeletable(const std::string &folder, const std::string &file, Way way)
-      : file_(folder + "/" + file), way_(way) {
+      : folder_(folder), file_(folder + "/" + file), way_(way) {
     if (way_ == REFUSED) {
       g_refused = file_;
       ok_ = true;
-    } else {
+    } else if (way_ == IMMUTABLE) {
       ok_ = geteuid() == 0 && Immutable(true);
+    } else {
+      ok_ = geteuid() == 0 && chmod(folder.c_str(), 01777) == 0;
+      for (const std::string &n : kt::ListDir(folder))
+        if (ok_ && folder + "/" + n != file_) ok_ = chown((folder + "/" + n).c_str(), kt::NOBODY, kt::NOBODY) == 0;
     }
   }
   ~Undeletable() {
     if (!ok_) return;
     if (way_ == REFUSED) g_refused.clear();
-    else Immutable(false);
+    else if (way_ == IMMUTABLE) Immutable(false);
+    else chmod(folder_.c_str(), 0700);
   }
   bool ok() const { return ok_; }
+  static const char *Name(Way way) { return way == REFUSED ? "refused" : way == STICKY ? "sticky" : "immutable"; }
 
 private:
   bool Immutable(bool on) {
@@ -81,7 +89,7 @@ private:
     close(fd);
     return done;
   }
-  std::string file_;
+  std::string folder_, file_;
   Way way_;
   bool ok_ = false;
 };
@@ -231,29 +239,31 @@ TEST_F(Cleanup, DeleteSingleListsTheFolderAgain) {
 }
 
 TEST_F(Cleanup, FailedDeletionIsReportedAndTheRunGoesOn) {
-  for (Undeletable::Way way : {Undeletable::IMMUTABLE, Undeletable::REFUSED}) {
+  for (Undeletable::Way way : {Undeletable::IMMUTABLE, Undeletable::STICKY, Undeletable::REFUSED}) {
     for (int32_t mode : {3, 2}) {
-      SCOPED_TRACE(std::string(way == Undeletable::REFUSED ? "refused" : "immutable") +
-                   " mode " + std::to_string(mode));
+      SCOPED_TRACE(std::string(Undeletable::Name(way)) + " mode " + std::to_string(mode));
       ThreeStale(dir.path());
       APP.FAILED = false;
       const size_t start = Log().size();
-      {
-        Undeletable lock(dir.path(), "on_b_gone.bas", way);
-        if (!lock.ok()) break; // no immutable attribute here: the other way only
+      Undeletable lock(dir.path(), "on_b_gone.bas", way);
+      if (!lock.ok()) break; // not for this user or file system: the other ways only
+      auto clean = [&] {
         Answers("yyy");
         EXPECT_EQ(APP.PROJECT.CLEARHANDLER(mode), 3);
-      }
-      const std::string log = Log().substr(start);
-      const std::string failed =
-          mode == 3 ? "on_b_gone.bas >> ERROR!\n"
-                    : "on_b_gone.bas delete? Yes | No | Cancel >> Yes >> Error: can't kill!\n";
-      EXPECT_NE(log.find(failed), std::string::npos) << log;
-      EXPECT_EQ(Count(log, "Deleted!"), 2u) << log;
-      EXPECT_TRUE(Has("on_b_gone.bas"));
-      EXPECT_FALSE(Has("on_a_gone.bas"));
-      EXPECT_FALSE(Has("on_c_gone.bas"));
-      EXPECT_TRUE(APP.FAILED);
+        const std::string log = Log().substr(start);
+        const std::string failed =
+            mode == 3 ? "on_b_gone.bas >> ERROR!\n"
+                      : "on_b_gone.bas delete? Yes | No | Cancel >> Yes >> Error: can't kill!\n";
+        EXPECT_NE(log.find(failed), std::string::npos) << log;
+        EXPECT_EQ(Count(log, "Deleted!"), 2u) << log;
+        EXPECT_TRUE(Has("on_b_gone.bas"));
+        EXPECT_FALSE(Has("on_a_gone.bas"));
+        EXPECT_FALSE(Has("on_c_gone.bas"));
+        EXPECT_TRUE(APP.FAILED);
+      };
+      // In the sticky folder only the user nobody is refused the deletion.
+      if (way == Undeletable::STICKY) kt::AsOrdinaryUser(clean);
+      else clean();
     }
   }
 }

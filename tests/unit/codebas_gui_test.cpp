@@ -138,8 +138,7 @@ TEST(CodeBasGui, QuotesAtTheSplitPointsDecodeToTheirBytes) {
 
 TEST(CodeBasGui, CorpusFilesDecodeToTheirBytes) {
   size_t files = 0;
-  for (const std::string &f : kt::ListDir(KESTRELGEN_CORPUS_DIR)) {
-    if (f.find(".ui") == std::string::npos && f.find(".glade") == std::string::npos) continue;
+  for (const std::string &f : kt::CorpusFiles()) {
     SCOPED_TRACE(f);
     const std::string data = kt::ReadFile(kt::CorpusFile(f));
     ASSERT_FALSE(data.empty());
@@ -147,7 +146,7 @@ TEST(CodeBasGui, CorpusFilesDecodeToTheirBytes) {
     ExpectCarriesTheFile(kt::Crlf(data));
     ++files;
   }
-  EXPECT_GT(files, 0u) << "no GUI-XML file in " << KESTRELGEN_CORPUS_DIR;
+  EXPECT_EQ(files, kt::CORPUS_SIZE) << "GUI-XML files in " << KESTRELGEN_CORPUS_DIR;
 }
 
 // The rows as they stand in the module: text in literals, control bytes and

@@ -113,24 +113,19 @@ TEST(CodeBasPrimitives, WriteCodeWritesAndReports) {
 }
 
 TEST(CodeBasPrimitives, WriteCodeIntoReadOnlyFolderFails) {
-  if (geteuid() == 0) {
-    // root writes anywhere: a missing folder stands in for a closed one.
-    cbt::Env env;
-    CODEBUF = "x\n";
-    EXPECT_FALSE(WRITE_CODE("/nonexistent-folder-of-kestrelgen/out.bas"));
-    EXPECT_EQ(env.Log(), "File /nonexistent-folder-of-kestrelgen/out.bas >> Cannot open file!\n");
-    EXPECT_TRUE(APP.FAILED);
-    return;
-  }
+  kt::ReachableTemp reachable;
   cbt::Env env;
   kt::TempDir dir;
   ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
-  env.Enter(dir.path());
-  CODEBUF = "x\n";
-  EXPECT_FALSE(WRITE_CODE("out.bas"));
-  EXPECT_EQ(env.Log(), "File out.bas >> Cannot open file!\n");
-  EXPECT_TRUE(APP.FAILED);
-  EXPECT_TRUE(kt::ListDir(dir.path()).empty());
+  // root writes into any folder: the write is made as an ordinary user then.
+  kt::AsOrdinaryUser([&] {
+    env.Enter(dir.path());
+    CODEBUF = "x\n";
+    EXPECT_FALSE(WRITE_CODE("out.bas"));
+    EXPECT_EQ(env.Log(), "File out.bas >> Cannot open file!\n");
+    EXPECT_TRUE(APP.FAILED);
+    EXPECT_TRUE(kt::ListDir(dir.path()).empty());
+  });
   chmod(dir.path().c_str(), 0755);
 }
 

@@ -5,7 +5,9 @@
 // installed program.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
@@ -25,25 +27,7 @@
 
 namespace {
 
-// Sets (or with nullopt unsets) an environment variable while it lives.
-class EnvVar {
-public:
-  EnvVar(const char *name, std::optional<std::string> value) : name_(name) {
-    if (const char *old = std::getenv(name)) old_ = old;
-    if (value) setenv(name, value->c_str(), 1);
-    else unsetenv(name);
-  }
-  ~EnvVar() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-  EnvVar(const EnvVar &) = delete;
-  EnvVar &operator=(const EnvVar &) = delete;
-
-private:
-  const char *name_;
-  std::optional<std::string> old_;
-};
+using kt::EnvVar;
 
 // An installed tree in a temporary folder: ROOT/bin for the program, the
 // data, translations and guide under ROOT/share, and a user's settings
@@ -110,19 +94,28 @@ TEST(Layout, FoldersFollowTheTreeAroundTheProgram) {
 }
 
 TEST(Layout, UserConfigFolderFromXdgConfigHomeOrHome) {
-  EnvVar home("HOME", "/home/ann");
+  // Without a HOME (unset or empty) the home is the user's in the password
+  // database, never the root folder.
+  const passwd *pw = getpwuid(getuid());
+  ASSERT_TRUE(pw && pw->pw_dir && *pw->pw_dir);
+  const std::string own = pw->pw_dir;
   const struct {
-    std::optional<std::string> xdg;
+    std::optional<std::string> home, xdg;
     std::string expected;
   } cases[] = {
-      {std::string("/home/ann/settings"), "/home/ann/settings"},
-      {std::nullopt, "/home/ann/.config"},
-      {std::string(""), "/home/ann/.config"},
-      {std::string("relative/settings"), "/home/ann/.config"}, // not absolute: ignored
+      {std::string("/home/ann"), std::string("/home/ann/settings"), "/home/ann/settings"},
+      {std::string("/home/ann"), std::nullopt, "/home/ann/.config"},
+      {std::string("/home/ann"), std::string(""), "/home/ann/.config"},
+      {std::string("/home/ann"), std::string("relative/settings"), "/home/ann/.config"}, // not absolute: ignored
+      {std::string(""), std::nullopt, own + "/.config"},
+      {std::nullopt, std::nullopt, own + "/.config"},
+      {std::string(""), std::string("/x/settings"), "/x/settings"},
   };
   for (const auto &c : cases) {
+    EnvVar home("HOME", c.home);
     EnvVar xdg("XDG_CONFIG_HOME", c.xdg);
-    EXPECT_EQ(USERCONFIGFOLDER(), c.expected) << (c.xdg ? *c.xdg : "(unset)");
+    EXPECT_EQ(USERCONFIGFOLDER(), c.expected)
+        << "HOME " << (c.home ? *c.home : "(unset)") << ", XDG_CONFIG_HOME " << (c.xdg ? *c.xdg : "(unset)");
   }
 }
 
@@ -199,7 +192,12 @@ TEST_F(InstalledWindow, FirstFileChooserOpensInTheStartFolder) {
   APP.PROJECT.INIT("", &APP); // the window start: new default settings
   std::string folder;
   int waits = 0;
+  gpointer chooser = nullptr; // a weak pointer: null once the dialog is gone
   kw::DialogAnswer answer(GTK_TYPE_FILE_CHOOSER_DIALOG, [&](GtkWidget *dlg) {
+    if (!chooser) {
+      chooser = dlg;
+      g_object_add_weak_pointer(G_OBJECT(dlg), &chooser);
+    }
     gchar *f = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(dlg));
     folder = f ? f : "";
     g_free(f);
@@ -210,6 +208,16 @@ TEST_F(InstalledWindow, FirstFileChooserOpensInTheStartFolder) {
   on_ActLoad_activate(GTK_ACTION(kw::Obj("action4")), nullptr);
   EXPECT_TRUE(answer.answered());
   EXPECT_EQ(folder, start_.path());
+  // The chooser writes its settings (gtk-2.0/gtkfilechooser.ini in the user's
+  // folder, here the tree's) as it goes, which may be after its background
+  // work has ended: wait for that, so that nothing is written into the tree
+  // once it is removed.
+  for (int i = 0; chooser && i < 1000; ++i) {
+    while (gtk_events_pending()) gtk_main_iteration();
+    if (chooser) g_usleep(10000);
+  }
+  EXPECT_EQ(chooser, nullptr) << "the file chooser is still there";
+  if (chooser) g_object_remove_weak_pointer(G_OBJECT(chooser), &chooser);
 }
 
 TEST_F(InstalledWindow, SaveDefaultParametersWritesIntoTheUserFolder) {

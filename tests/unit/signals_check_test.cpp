@@ -4,6 +4,7 @@
 // kinds in red with the object's id, class and signal and stays valid.
 #include <gtest/gtest.h>
 
+#include "testsupport.h"
 #include "xml_support.h"
 
 using xt::PLAIN;
@@ -77,6 +78,33 @@ TEST(SignalsCheck, AgainstTheClassHierarchy) {
   bare.ADD("clicked", "\tGtkButton PTR\tbutton\tgpointer\tuser_data", 1);
   EXPECT_EQ(bare.CHECKSIGNAL("GtkButton", "clickd"), S::UNCHECKED);
   EXPECT_EQ(bare.CHECKSIGNAL("MyFancyWidget", "clicked"), S::UNCHECKED);
+}
+
+// An interface may require another (GtkCellEditable requires GtkEditable
+// ...): a class that implements the first has the signals of both, read
+// from a class file as the program reads its own.
+TEST(SignalsCheck, InterfacesThatInterfacesRequireCount) {
+  kt::TempDir dir;
+  kt::WriteFile(dir / "Classes2.def", "# class parent interfaces\n"
+                                      "GObject -\n"
+                                      "GtkWidget GObject\n"
+                                      "GtkRequired -\n"
+                                      "GtkRequiring - GtkRequired\n"
+                                      "GtkDeeper - GtkRequiring\n"
+                                      "GtkImpl GtkWidget GtkRequiring\n"
+                                      "GtkDeep GtkWidget GtkDeeper\n");
+  SIGDATA s;
+  ASSERT_TRUE(s.READCLASSES(dir / "Classes2.def"));
+  s.ADD("required_sig", "\tGtkRequired PTR\trequired\tgpointer\tuser_data", 1);
+  s.ADD("requiring_sig", "\tGtkRequiring PTR\trequiring\tgpointer\tuser_data", 1);
+  using S = SIGDATA::SIGNALSTATE;
+  for (const char *cls : {"GtkImpl", "GtkDeep"}) {
+    SCOPED_TRACE(cls);
+    EXPECT_EQ(s.CHECKSIGNAL(cls, "required-sig"), S::DEFINED);
+    EXPECT_EQ(s.CHECKSIGNAL(cls, "requiring-sig"), S::DEFINED);
+    EXPECT_EQ(SIGCLASSWORD(s.DEFINITION(GETINT4(s.FIND(cls, "required_sig")))), "GtkRequired");
+  }
+  EXPECT_EQ(s.CHECKSIGNAL("GtkWidget", "required-sig"), S::UNDEFINED);
 }
 
 TEST(SignalsCheck, ScanListsThemInRedAndStaysValid) {

@@ -12,6 +12,7 @@
 
 #include "Kestrelgen.h"
 #include "testsupport.h"
+#include "xml_support.h"
 
 namespace {
 
@@ -132,24 +133,7 @@ TEST(SignalsFind, FindSignalWithoutCatalogue) {
 }
 
 // The real catalogues, read from the source tree's data folder.
-std::unique_ptr<SIGDATA> Real(const std::string &file) {
-  char *buf = nullptr;
-  size_t len = 0;
-  FILE *sink = open_memstream(&buf, &len);
-  FILE *old = APP.TERMOUT;
-  const uint32_t flags = APP.UIFLAGS;
-  APP.TERMOUT = sink;
-  APP.UIFLAGS = TERMINAL;
-  const std::string here = CURRENTFOLDER();
-  EXPECT_EQ(chdir(KESTRELGEN_SOURCE_DIR "/data"), 0);
-  auto sig = std::make_unique<SIGDATA>(APP, file);
-  EXPECT_EQ(chdir(here.c_str()), 0);
-  APP.TERMOUT = old;
-  APP.UIFLAGS = flags;
-  std::fclose(sink);
-  std::free(buf);
-  return sig;
-}
+std::unique_ptr<SIGDATA> Real(const std::string &file) { return xt::RealCatalogue(file); }
 
 TEST(SignalsFind, RealCatalogues) {
   struct {

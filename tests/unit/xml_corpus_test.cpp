@@ -12,6 +12,11 @@
 // (window_).
 #include <gtest/gtest.h>
 
+#include <glib.h>
+
+#include <map>
+#include <utility>
+
 #include "xml_support.h"
 
 namespace {
@@ -64,11 +69,8 @@ std::string Last(const std::string &ids) {
 } // namespace
 
 TEST(XmlCorpus, EveryFileLoadsWithTheCountsOfAnXmlReading) {
-  const std::vector<std::string> files = kt::ListDir(KESTRELGEN_CORPUS_DIR);
-  size_t listed = 0;
-  for (const std::string &f : files)
-    if (f.size() > 3 && (f.substr(f.size() - 3) == ".ui" || f.substr(f.size() - 6) == ".glade")) ++listed;
-  EXPECT_EQ(listed, std::size(CORPUS)) << "a corpus file without a row in the table";
+  EXPECT_EQ(kt::CorpusFiles().size(), std::size(CORPUS)) << "a corpus file without a row in the table";
+  EXPECT_EQ(std::size(CORPUS), kt::CORPUS_SIZE);
 
   for (const CorpusCase &c : CORPUS) {
     // Once with an empty GTKVERSION (it stays empty), once with 2.8 from the
@@ -102,4 +104,101 @@ TEST(XmlCorpus, EveryFileLoadsWithTheCountsOfAnXmlReading) {
       EXPECT_EQ(IDCOUNT(m.WIDGETIDS), IDCOUNT(m.WIDGETS));
     }
   }
+}
+
+namespace {
+
+// The class and signal of each handler's first signal element, by a plain
+// reading with GLib's markup parser: the class of the enclosing object or
+// widget element (a template's parent class).
+struct FirstUse {
+  std::map<std::string, std::pair<std::string, std::string>> uses;
+  std::vector<std::string> classes;
+};
+
+void OpenElement(GMarkupParseContext *, const gchar *element, const gchar **names, const gchar **values,
+                 gpointer data, GError **) {
+  auto *f = static_cast<FirstUse *>(data);
+  std::map<std::string, std::string> a;
+  for (size_t i = 0; names[i]; ++i) a[names[i]] = values[i];
+  const std::string e = element;
+  if (e == "object" || e == "widget") f->classes.push_back(a["class"]);
+  else if (e == "template") f->classes.push_back(a["parent"]);
+  else if (e == "signal" && !a["handler"].empty() && !f->classes.empty())
+    f->uses.emplace(a["handler"], std::make_pair(f->classes.back(), a["name"]));
+}
+
+void CloseElement(GMarkupParseContext *, const gchar *element, gpointer data, GError **) {
+  auto *f = static_cast<FirstUse *>(data);
+  const std::string e = element;
+  if ((e == "object" || e == "widget" || e == "template") && !f->classes.empty()) f->classes.pop_back();
+}
+
+FirstUse ReadUses(const std::string &text) {
+  FirstUse f;
+  GMarkupParser parser{};
+  parser.start_element = OpenElement;
+  parser.end_element = CloseElement;
+  GMarkupParseContext *ctx = g_markup_parse_context_new(&parser, G_MARKUP_TREAT_CDATA_AS_TEXT, &f, nullptr);
+  GError *err = nullptr;
+  const bool ok = g_markup_parse_context_parse(ctx, text.data(), text.size(), &err) &&
+                  g_markup_parse_context_end_parse(ctx, &err);
+  EXPECT_TRUE(ok) << (err ? err->message : "");
+  if (err) g_error_free(err);
+  g_markup_parse_context_free(ctx);
+  return f;
+}
+
+} // namespace
+
+// With the real catalogues, every handler keeps the definition of its own
+// object's class and signal (the nearest class of the lineage), whatever
+// other classes connect the same signal in the file: a GtkToolButton's
+// "clicked" is the tool button's, a GtkButton's the button's.
+TEST(XmlCorpus, EveryHandlerGetsTheDefinitionOfItsOwnClassAndSignal) {
+  auto checkFile = [](const std::string &name, const std::string &text) {
+    SCOPED_TRACE(name);
+    xt::LoadSession s;
+    s.ui.SIG2 = xt::RealCatalogue("Signals2.def");
+    s.ui.SIG3 = xt::RealCatalogue("Signals3.def");
+    s.Write(name, text);
+    const std::string out = s.LoadFile(name);
+    const XMLDATA &m = s.P();
+    EXPECT_TRUE(m.FLAGS & XML_VALID) << out;
+    const FirstUse f = ReadUses(text);
+    size_t checked = 0;
+    m.HANDLERS->FOREACH([&](std::string &h) {
+      const auto use = f.uses.find(h);
+      EXPECT_NE(use, f.uses.end()) << h;
+      if (use == f.uses.end()) return 0;
+      EXPECT_EQ(m.HANDLERS->REP(h), FINDSIGNAL(s.ui, use->second.first, use->second.second))
+          << h << ": " << use->second.first << " " << use->second.second;
+      ++checked;
+      return 0;
+    });
+    return checked;
+  };
+  const std::string both =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<interface>\n"
+      " <object class=\"GtkWindow\" id=\"w\"><child><object class=\"GtkVBox\" id=\"box\">\n"
+      "  <child><object class=\"GtkButton\" id=\"b\"><signal name=\"clicked\" handler=\"on_b_clicked\"/></object></child>\n"
+      "  <child><object class=\"GtkToolButton\" id=\"t\"><signal name=\"clicked\" handler=\"on_t_clicked\"/></object></child>\n"
+      " </object></child></object>\n</interface>\n";
+  EXPECT_EQ(checkFile("demo.ui", both), 2u);
+  {
+    xt::LoadSession s;
+    s.ui.SIG2 = xt::RealCatalogue("Signals2.def");
+    s.ui.SIG3 = xt::RealCatalogue("Signals3.def");
+    s.Write("demo.ui", both);
+    s.LoadFile("demo.ui");
+    EXPECT_NE(GENHANDLER(s.ui, "on_b_clicked").find("BYVAL button AS GtkButton PTR"), std::string::npos)
+        << GENHANDLER(s.ui, "on_b_clicked");
+    EXPECT_NE(GENHANDLER(s.ui, "on_t_clicked").find("AS GtkToolButton PTR"), std::string::npos)
+        << GENHANDLER(s.ui, "on_t_clicked");
+  }
+  const std::vector<std::string> files = kt::CorpusFiles();
+  ASSERT_EQ(files.size(), kt::CORPUS_SIZE);
+  size_t handlers = 0;
+  for (const std::string &f : files) handlers += checkFile(f, kt::ReadFile(kt::CorpusFile(f)));
+  EXPECT_GT(handlers, 400u);
 }

@@ -133,6 +133,7 @@ TEST(XmlDrift, ComparesKindTypesCountAndResultNotNames) {
 
 class DriftScan : public ::testing::Test {
 protected:
+  kt::ReachableTemp reachable; // before the session's folder is made
   xt::LoadSession s{true};
   void SetUp() override { Craft(*s.ui.SIG2); }
 };
@@ -285,17 +286,21 @@ TEST_F(DriftScan, ManyFilesAreComparedLikeAFew) {
 }
 
 TEST_F(DriftScan, UnreadableFileIsListed) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   s.Write("demo.ui", Builder("<object class=\"GtkButton\" id=\"b\">\n"
                              "  <signal name=\"clicked\" handler=\"on_locked\"/>\n"
                              "</object>\n"));
   s.Write("on_locked.bas", CLICKED);
-  chmod((s.dir / "on_locked.bas").c_str(), 0);
-  const std::string out = s.LoadFile("demo.ui");
+  ASSERT_EQ(chmod((s.dir / "on_locked.bas").c_str(), 0), 0);
+  ASSERT_EQ(chmod(s.dir.path().c_str(), 0755), 0);
+  // root reads every file: the load runs as an ordinary user then.
+  kt::AsOrdinaryUser([&] {
+    const std::string out = s.LoadFile("demo.ui");
+    ASSERT_EQ(s.P().DRIFTS.size(), 1u) << out;
+    EXPECT_TRUE(s.P().DRIFTS[0].UNREADABLE);
+    EXPECT_NE(out.find("    old: " + RED + "(the file cannot be read)\n"), std::string::npos) << out;
+    EXPECT_TRUE(s.ui.FAILED);
+  });
   chmod((s.dir / "on_locked.bas").c_str(), 0644);
-  ASSERT_EQ(s.P().DRIFTS.size(), 1u);
-  EXPECT_TRUE(s.P().DRIFTS[0].UNREADABLE);
-  EXPECT_NE(out.find("    old: " + RED + "(the file cannot be read)\n"), std::string::npos) << out;
 }
 
 TEST_F(DriftScan, RefusedNamesAndKeltoFolder) {

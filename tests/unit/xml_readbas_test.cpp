@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "testsupport.h"
 #include "xml_support.h"
 
@@ -152,6 +154,34 @@ TEST(XmlReadBas, WhatTheFileLacksStaysAsItWas) {
     EXPECT_EQ(s.P().AUTH, "Ann");
     EXPECT_TRUE(s.P().FLAGS & KELTO_FOLDER);
   }
+}
+
+// Lines end with LF, CR LF or CR alone, also for the limit of a line's
+// length: a main program of about 100 KB in lines ended by CR alone reads as
+// the same program with LF.
+TEST(XmlReadBas, LongMainProgramWithCrLineEndsReadsAsWithLf) {
+  std::string body = FULLBODY;
+  while (body.size() < 100000) body += "    ' " + std::string(70, 'c') + "\n";
+  std::string lf = MainProgram(FULLHEAD, body), cr = lf;
+  std::replace(cr.begin(), cr.end(), '\n', '\r');
+  std::string outs[2], auth[2], type[2];
+  uint32_t flags[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    BasSession s;
+    s.Bas(i == 0 ? lf : cr);
+    s.Take();
+    s.P().READBAS();
+    outs[i] = s.Take();
+    auth[i] = s.P().AUTH;
+    type[i] = s.P().TYPENAME;
+    flags[i] = s.P().FLAGS;
+    EXPECT_FALSE(s.ui.FAILED) << outs[i];
+  }
+  EXPECT_EQ(outs[1], outs[0]);
+  EXPECT_EQ(auth[1], "Ann");
+  EXPECT_EQ(type[1], "GUI");
+  EXPECT_EQ(flags[1], flags[0]);
+  EXPECT_TRUE(flags[1] & KELTO_FOLDER);
 }
 
 TEST(XmlReadBas, MissingMainProgramClearsMainFoundOnly) {

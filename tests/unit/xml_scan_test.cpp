@@ -5,6 +5,10 @@
 // missing files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
 #include <unordered_set>
 
 #include "xml_support.h"
@@ -255,6 +259,48 @@ TEST(XmlScan, TheProgramsOwnNamesAreFree) {
     for (bool gtk3 : {false, true}) EXPECT_FALSE(FBBINDING(name, gtk3) || FBKEYWORD(name)) << name;
   const std::unordered_set<std::string> glade = OWNNAMES(XMLFORMAT::LIBGLADE, "");
   EXPECT_EQ(glade.size(), builder.size() - 2 + 7);
+}
+
+// A digit cannot start a FreeBASIC name: the name gets a leading "_", the
+// lookup keeps the id. The generated program's own names (its loader, its
+// GUI string, its constants), in any case, are neither an object's name nor
+// a callback.
+TEST(XmlScan, LeadingDigitsAndTheProgramsOwnNames) {
+  const std::vector<std::string> own = {"xml", "guistr", "proj_name", "proj_desc", "proj_vers",
+                                        "proj_year", "proj_auth", "proj_mail", "proj_webs",
+                                        "proj_lice"};
+  // As ids in one file, as handlers in another (so that neither is refused
+  // for a clash with the other): GUIstr, PROJ_name, ...
+  std::string ids = "<object class=\"GtkWindow\" id=\"w\">\n"
+                    " <child><object class=\"GtkLabel\" id=\"0day\"/></child>\n"
+                    " <child><object class=\"GtkLabel\" id=\"9lives\"/></child>\n";
+  std::string handlers = "<object class=\"GtkWindow\" id=\"w\">\n";
+  for (const std::string &name : own) {
+    std::string mixed = name;
+    for (size_t i = 0; i * 2 < mixed.size(); ++i)
+      mixed[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(mixed[i])));
+    ids += " <child><object class=\"GtkLabel\" id=\"" + mixed + "\"/></child>\n";
+    handlers += " <signal name=\"show\" handler=\"" + mixed + "\"/>\n";
+  }
+  xt::LoadSession s;
+  s.Write("ids.ui", Builder(ids + "</object>\n"));
+  s.Write("handlers.ui", Builder(handlers + "</object>\n"));
+  s.LoadFile("ids.ui");
+  std::vector<std::string> names, lookups;
+  IDFOREACH(s.P().WIDGETS, [&](const std::string &n) { names.push_back(n); });
+  IDFOREACH(s.P().WIDGETIDS, [&](const std::string &id) { lookups.push_back(id); });
+  ASSERT_EQ(names.size(), lookups.size());
+  std::map<std::string, std::string> nameOf;
+  for (size_t i = 0; i < names.size(); ++i) nameOf[lookups[i]] = names[i];
+  EXPECT_EQ(nameOf["0day"], "_0day") << xt::Ids(s.P().WIDGETIDS);
+  EXPECT_EQ(nameOf["9lives"], "_9lives") << xt::Ids(s.P().WIDGETIDS);
+  for (const std::string &n : names)
+    EXPECT_EQ(std::count(own.begin(), own.end(), FBLOWER(n)), 0) << n << " declared";
+
+  s.LoadFile("handlers.ui");
+  std::set<std::string> refused;
+  for (const std::string &h : s.P().REFUSEDHANDLERS) refused.insert(FBLOWER(h));
+  EXPECT_EQ(refused, std::set<std::string>(own.begin(), own.end()));
 }
 
 TEST(XmlScan, SignalRules) {

@@ -238,3 +238,34 @@ TEST(XmlSettings, DefaultsModeWritesTheDefaultFile) {
   EXPECT_EQ(s.Take(), "Kestrelgen.ini >> Red!\n");
   EXPECT_EQ(m.AUTH, "");
 }
+
+// A line of up to 65536 bytes (line end not counted) is taken, a longer one
+// makes the whole file refused; LF, CR LF and CR alone end a line alike. A
+// main program of CR-only lines, longer in all than the limit, reads as with
+// LF.
+TEST(XmlSettings, LinesUpToTheLimitAreTakenLongerOnesRefused) {
+  for (const std::string eol : {"\n", "\r\n", "\r"}) {
+    for (const size_t length : {65536u, 65537u}) {
+      SCOPED_TRACE(std::to_string(length) + (eol == "\r" ? " CR" : eol == "\n" ? " LF" : " CR LF"));
+      IniSession s;
+      XMLDATA &m = s.P();
+      m.AUTH = "old";
+      const std::string synopsis(length - 16, 's');
+      s.Ini("AuthorName=Ann" + eol + "ProgramSynopsis=" + synopsis + eol + "AuthorEmail=a@b" + eol);
+      s.Take();
+      m.READINI(0);
+      const std::string out = s.Take();
+      if (length == 65536) {
+        EXPECT_EQ(out, "Kestrelgen.ini >> Red!\n");
+        EXPECT_EQ(m.AUTH, "Ann");
+        EXPECT_EQ(m.DESC, synopsis);
+        EXPECT_EQ(m.MAIL, "a@b");
+        EXPECT_FALSE(s.ui.FAILED);
+      } else {
+        EXPECT_EQ(out, "Kestrelgen.ini >> line 2 too long (more than 65536 bytes)!\n");
+        EXPECT_EQ(m.AUTH, "old");
+        EXPECT_TRUE(s.ui.FAILED);
+      }
+    }
+  }
+}

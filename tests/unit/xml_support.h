@@ -73,6 +73,27 @@ public:
   kt::TempDir dir;
 };
 
+// A catalogue of data/ (Signals2.def, Signals3.def) with its class file, as
+// the program reads it (its messages dropped).
+inline std::unique_ptr<SIGDATA> RealCatalogue(const std::string &file) {
+  char *buf = nullptr;
+  size_t len = 0;
+  FILE *sink = open_memstream(&buf, &len);
+  FILE *old = APP.TERMOUT;
+  const uint32_t flags = APP.UIFLAGS;
+  APP.TERMOUT = sink;
+  APP.UIFLAGS = TERMINAL;
+  const std::string here = CURRENTFOLDER();
+  if (chdir(KESTRELGEN_SOURCE_DIR "/data") != 0) std::abort();
+  auto sig = std::make_unique<SIGDATA>(APP, file);
+  if (chdir(here.c_str()) != 0) std::abort();
+  APP.TERMOUT = old;
+  APP.UIFLAGS = flags;
+  std::fclose(sink);
+  std::free(buf);
+  return sig;
+}
+
 // The ids of a packed id list, joined by ",".
 inline std::string Ids(const std::string &packed) {
   std::string r;

@@ -10,9 +10,29 @@
 # libgtk2.0-doc and libgtk-3-doc. All of them are in tools/packages.txt.
 # The same manuals and libraries always give the same bytes.
 #
+# The files depend on the versions of the manuals and of the libraries:
+# writing into data/ records them in tools/signals/versions.txt, and
+# "--versions" prints those of this host in the same form, so that
+# tools/signals/check-data.sh compares only where they are the same.
+#
 # usage: tools/signals/make-signals.sh [OUTDIR]   (default: data/)
+#        tools/signals/make-signals.sh --versions
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+
+versions() {
+  echo "# The manuals and libraries that data/ was built from (tools/signals/make-signals.sh)."
+  for p in libgtk2.0-doc libgtk-3-doc; do
+    echo "$p $(dpkg-query -W -f='${Version}' "$p" 2>/dev/null || echo missing)"
+  done
+  for m in gtk+-2.0 gtk+-3.0; do
+    echo "$m $(pkg-config --modversion "$m" 2>/dev/null || echo missing)"
+  done
+}
+if [ "${1:-}" = --versions ]; then
+  versions
+  exit 0
+fi
 out=${1:-$root/data}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -29,3 +49,6 @@ probe 3 gtk+-3.0 'libgtk-3|libgdk-3'
 
 python3 "$root/tools/signals/make-signals.py" --docs /usr/share/gtk-doc/html \
   --types2 "$tmp/types2" --types3 "$tmp/types3" "$out"
+if [ "$(cd "$out" && pwd)" = "$root/data" ]; then
+  versions >"$root/tools/signals/versions.txt"
+fi
