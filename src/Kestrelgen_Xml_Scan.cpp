@@ -157,13 +157,13 @@ void XMLDATA::READXML() {
   // refused before it is read, rather than taking the machine's memory.
   struct stat st;
   if (stat(fname.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > MAXXMLSIZE) {
-    UI->RAUSROT(UI->FILENAME2UTF8(fname) + " >> " +
+    UI->RAUSERR(UI->FILENAME2UTF8(fname) + " >> " +
                 T("File too large for a GUI-XML file (more than 256 MB)") + "!\n");
     anew();
     return;
   }
   const bool red = READFILE(fname, text);
-  if (UI->NO(red ? 0 : 1, fname) != 0) {
+  if (UI->NO(red ? 0 : OPENERROR(fname), fname) != 0) {
     anew();
     return;
   }
@@ -172,8 +172,8 @@ void XMLDATA::READXML() {
   if (!SCANXML(text, EXT, scan, error)) {
     // Not well-formed: nothing of it is taken, nothing is generated.
     FLAGS &= ~XML_VALID;
-    UI->RAUS(" >> ");
-    UI->RAUSROT(T("not well-formed XML") + ": " + error + "\n");
+    UI->RAUS("\n");
+    UI->RAUSERR(UI->FILENAME2UTF8(fname) + " >> " + T("not well-formed XML") + ": " + error + "\n");
     return;
   }
 

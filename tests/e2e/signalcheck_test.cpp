@@ -37,7 +37,7 @@ TEST(SignalCheckRun, TyposAndForeignSignalsAreListedAndTheRunSucceeds) {
   kt::RunOptions o = kt::RunOptions::Args({"demo.ui", "-N"}, proj.path());
   o.pty = true;
   r = kt::Run(prog.exe(), o);
-  EXPECT_NE(r.output.find("  \x1b[91;40mbtn_ok GtkButton::clickd\r\n"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("  \x1b[91mbtn_ok GtkButton::clickd\r\n"), std::string::npos) << r.output;
 }
 
 TEST(SignalCheckRun, CorpusFilesRaiseNoAlarm) {

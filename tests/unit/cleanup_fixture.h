@@ -23,6 +23,7 @@ protected:
     here_ = CURRENTFOLDER();
     out_ = open_memstream(&buf_, &len_);
     APP.TERMOUT = out_;
+    APP.TERMERR = out_;
     APP.COLOURS = false;
     APP.UIFLAGS = TERMINAL;
     APP.FAILED = false;
@@ -46,6 +47,7 @@ protected:
     std::fclose(out_);
     std::free(buf_);
     APP.TERMOUT = stdout;
+    APP.TERMERR = stderr;
     APP.UIFLAGS = 0;
     APP.FAILED = false;
     XMLDATA &p = APP.PROJECT;

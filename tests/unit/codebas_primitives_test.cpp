@@ -102,7 +102,7 @@ TEST(CodeBasPrimitives, WriteCodeWritesAndReports) {
   CODEBUF = "other\n";
   EXPECT_FALSE(WRITE_CODE("out.bas", true));
   EXPECT_EQ(kt::ReadFile(dir / "out.bas"), "new\n");
-  EXPECT_EQ(env.Log(), "File out.bas >> Cannot open file!\n");
+  EXPECT_EQ(env.Log(), "File out.bas >> Cannot open file: File exists\n");
   EXPECT_TRUE(APP.FAILED);
   EXPECT_EQ(CODEBUF, "other\n");
   // An empty buffer gives an empty file.
@@ -118,7 +118,7 @@ TEST(CodeBasPrimitives, WriteCodeIntoReadOnlyFolderFails) {
     cbt::Env env;
     CODEBUF = "x\n";
     EXPECT_FALSE(WRITE_CODE("/nonexistent-folder-of-kestrelgen/out.bas"));
-    EXPECT_EQ(env.Log(), "File /nonexistent-folder-of-kestrelgen/out.bas >> Cannot open file!\n");
+    EXPECT_EQ(env.Log(), "File /nonexistent-folder-of-kestrelgen/out.bas >> Cannot open file: No such file or directory\n");
     EXPECT_TRUE(APP.FAILED);
     return;
   }

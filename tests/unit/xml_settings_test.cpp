@@ -144,7 +144,7 @@ TEST(XmlSettings, MissingProjectFileChangesNothing) {
   s.P().AUTH = "a";
   s.Take();
   s.P().READINI(0);
-  EXPECT_EQ(s.Take(), "Kestrelgen.ini >> Cannot open file!\n");
+  EXPECT_EQ(s.Take(), "Kestrelgen.ini >> not there yet (new)\n");
   EXPECT_EQ(s.P().AUTH, "a");
   EXPECT_FALSE(s.ui.FAILED);
   EXPECT_FALSE(kt::Exists(s.dir / "Kestrelgen.ini"));
@@ -217,7 +217,7 @@ TEST(XmlSettings, DefaultsModeWritesTheDefaultFile) {
   s.ui.UIFLAGS |= MAKE | WIN;
   s.Take();
   m.READINI(1);
-  EXPECT_EQ(s.Take(), "Kestrelgen.ini >> Cannot open file!\nSetting default values!\n"
+  EXPECT_EQ(s.Take(), "Kestrelgen.ini >> not there yet (new)\nSetting default values!\n"
                       "Kestrelgen.ini >> Written!\n");
   EXPECT_EQ(m.AUTH, "");
   EXPECT_EQ(m.VERS, "0.0");
