@@ -39,7 +39,7 @@ void LIZENSECODE(const XMLDATA &project, const std::string &prefix) {
   const std::string path = DATAFOLDER(ui.PROGDIR) + "/" + entry.substr(4);
   ui.RAUS(T("File") + " ");
   std::string data;
-  if (ui.NO(READFILE(path, data) ? 0 : 1, path) != 0) {
+  if (ui.NO(READFILE(path, data) ? 0 : OPENERROR(path), path) != 0) {
     ui.FAILED = true;
     return;
   }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 
 namespace {
@@ -58,8 +59,7 @@ void USERINT::GENBAS() {
   // saving of the defaults leave the program folder current.
   const std::string kelto = p.PATH.empty() ? "kelto" : p.PATH + "/kelto";
   if (!p.PATH.empty() && !SAMEFOLDER(".", p.PATH) && chdir(p.PATH.c_str()) != 0) {
-    RAUS(T("Cannot open folder") + " ");
-    RAUSROT(p.PATH + "\n");
+    RAUSERR(T("Cannot open folder") + " " + p.PATH + ": " + g_strerror(errno) + "\n");
     FAILED = true;
     return;
   }

@@ -40,7 +40,7 @@ std::string ATTRS(const gchar **names, const gchar **values, const char *name) {
   return v ? v : "";
 }
 
-void STARTELEMENT(GMarkupParseContext *, const gchar *element, const gchar **names,
+void STARTELEMENT(GMarkupParseContext *context, const gchar *element, const gchar **names,
                   const gchar **values, gpointer data, GError **) {
   PARSE &p = *static_cast<PARSE *>(data);
   XMLSCAN &s = *p.SCAN;
@@ -69,6 +69,10 @@ void STARTELEMENT(GMarkupParseContext *, const gchar *element, const gchar **nam
       it.ID = owner.ID;
       it.TEMPLATE = owner.TEMPLATE;
       it.HANDLER = ATTRS(names, values, "handler");
+      gint line = 0, column = 0;
+      g_markup_parse_context_get_position(context, &line, &column);
+      it.LINE = line;
+      it.COLUMN = column;
       s.ITEMS.push_back(std::move(it));
     }
   } else if (std::strcmp(element, p.OBJTAG) == 0 ||

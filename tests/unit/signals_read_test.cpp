@@ -169,7 +169,7 @@ TEST(SignalsRead, RefusedNameIsReportedAndCounted) {
 TEST(SignalsRead, MissingFileLeavesAnEmptyCatalogue) {
   kt::TempDir dir;
   Reading r = Read(dir.path(), "Signals9.def");
-  EXPECT_EQ(r.log, "Signals9.def >> Cannot open file!\n");
+  EXPECT_EQ(r.log, "Signals9.def >> Cannot open file: No such file or directory\n");
   EXPECT_EQ(r.sig->AZ(), 0);
   EXPECT_TRUE(r.sig->CLASSES.empty());
   EXPECT_TRUE(r.failed);
