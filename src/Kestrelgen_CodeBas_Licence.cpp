@@ -30,9 +30,7 @@ void LIZENSECODE(const XMLDATA &project, const std::string &prefix) {
   const std::string entry = ui.LIZLIST.REP(project.LICE);
   if (entry.size() <= 4) {
     // No licence file of this name (removed since it was chosen).
-    ui.RAUS(T("License") + " ");
-    ui.RAUSROT(project.LICE);
-    ui.RAUS(" >> " + T("Unknown license") + "!\n");
+    ui.RAUSERR(T("License") + " " + project.LICE + " >> " + T("Unknown license") + "!\n");
     ui.FAILED = true;
     return;
   }

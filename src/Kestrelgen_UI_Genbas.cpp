@@ -42,13 +42,13 @@ void USERINT::GENBAS() {
   if (std::any_of(file.begin(), file.end(), [](char c) {
         return c == '"' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
       })) {
-    RAUSROT(T("This file name cannot be used in FreeBASIC code") + ": " + SHOWNAME(file) + "\n");
+    RAUSERR(T("This file name cannot be used in FreeBASIC code") + ": " + SHOWNAME(file) + "\n");
     FAILED = true;
     return;
   }
   std::string type;
   if (!p.TYPENAME.empty() && (!FBNAME(p.TYPENAME, type) || type != p.TYPENAME)) {
-    RAUSROT(T("This TYPE name cannot be used in FreeBASIC code") + ": " + SHOWNAME(p.TYPENAME) +
+    RAUSERR(T("This TYPE name cannot be used in FreeBASIC code") + ": " + SHOWNAME(p.TYPENAME) +
             "\n");
     FAILED = true;
     return;

@@ -3,6 +3,8 @@
 // model, writing it (complete or not at all) and finding one key's value.
 #include "Kestrelgen.h"
 
+#include <cerrno>
+
 namespace {
 
 const char *const INIFILE = "Kestrelgen.ini";
@@ -192,8 +194,9 @@ bool XMLDATA::SAVEINI() {
   t += "Jelly=" + BIT(f, JELLY) + "\n";
   t += "Win=" + BIT(f, WIN) + "\n";
   t += "Rc=" + BIT(f, RC) + "\n";
+  errno = 0;
   if (!WRITEFILE(INIFILE, t)) {
-    UI->NO(1, INIFILE);
+    UI->NO(errno ? errno : 1, INIFILE); // with the reason where one is known
     UI->FAILED = true;
     return false;
   }

@@ -200,7 +200,7 @@ TEST(XmlSettings, FailedSaveIsReportedAndKeepsTheModel) {
   s.P().LINUXPATH = "/before";
   s.Take();
   EXPECT_FALSE(s.P().SAVEINI());
-  EXPECT_EQ(s.Take(), "Kestrelgen.ini >> Cannot open file!\n");
+  EXPECT_EQ(s.Take(), "Kestrelgen.ini >> Cannot open file: Is a directory\n");
   EXPECT_TRUE(s.ui.FAILED);
   EXPECT_EQ(s.P().LINUXPATH, "/before");
   EXPECT_EQ(kt::ListDir(s.dir.path()), std::vector<std::string>{"Kestrelgen.ini"}); // no leftovers
