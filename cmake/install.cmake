@@ -1,10 +1,11 @@
 # install.cmake: the installed layout of Kestrelgen (`cmake --install`), in
 # the GNU install directories:
 #   bin/Kestrelgen                              the program
+#   bin/kestrelgen                              the same, as shell users type it
 #   share/kestrelgen/                           signal definitions, licences
 #   share/locale/<lang>/LC_MESSAGES/Kestrelgen.mo   the translations
 #   share/doc/kestrelgen/                       the user's guide, the licence
-#   share/man/man1/Kestrelgen.1                 the manual page
+#   share/man/man1/Kestrelgen.1                 the manual page (kestrelgen.1 too)
 #   share/applications, share/metainfo, share/icons/hicolor   the desktop entry
 #   lib/kestrelgen/                             the program's modules, if any
 # The program finds share/ relative to its own folder, so the installed tree
@@ -32,6 +33,24 @@ target_compile_definitions(kestrelgen_core PRIVATE
   KESTRELGEN_REL_MODULEDIR="${rel_module}")
 
 install(TARGETS Kestrelgen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The lower-case command and its manual page: links beside the program's, by
+# relative names, so that the installed tree can be moved.
+install(CODE "
+  foreach(link \"${CMAKE_INSTALL_BINDIR}/kestrelgen:Kestrelgen\"
+               \"${CMAKE_INSTALL_MANDIR}/man1/kestrelgen.1:Kestrelgen.1\")
+    string(REPLACE \":\" \";\" parts \"\${link}\")
+    list(GET parts 0 name)
+    list(GET parts 1 target)
+    set(path \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${name}\")
+    get_filename_component(folder \"\${path}\" DIRECTORY)
+    file(MAKE_DIRECTORY \"\${folder}\")
+    file(REMOVE \"\${path}\")
+    file(CREATE_LINK \"\${target}\" \"\${path}\" SYMBOLIC RESULT failed)
+    if(failed)
+      message(FATAL_ERROR \"cannot make the link \${path}: \${failed}\")
+    endif()
+    message(STATUS \"Installing: \${path} -> \${target}\")
+  endforeach()")
 # A window module of the program, when the build makes one, goes into the
 # program's own library folder.
 if(TARGET Kestrelgen_kelto)

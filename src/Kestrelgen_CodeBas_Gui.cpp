@@ -130,7 +130,7 @@ void GUICODE(const XMLDATA &project) {
   const std::string source = (p.PATH.empty() ? "" : p.PATH + "/") + p.XMLNAME();
   std::string data;
   ui.RAUS(T("File") + " ");
-  if (ui.NO(READFILE(source, data) ? 0 : 1, source) == 0) {
+  if (ui.NO(READFILE(source, data) ? 0 : OPENERROR(source), source) == 0) {
     // One row per line; a last line without line end still makes a row, so
     // an empty file gives the one row "".
     const std::string end = ISBUILDER(p) ? "" : " & CHR(0)";

@@ -23,16 +23,14 @@ void HANDLERCODE(const std::string &handler) {
 
 int32_t CHECKHANDLERFILE(std::string &handler) {
   if (HANDLERISPATH(handler)) {
-    APP.RAUS(T("File") + " ");
-    APP.RAUSROT(APP.FILENAME2UTF8(handler + ".bas"));
-    APP.RAUS(" >> " + T("Not written: a callback name must not contain \"/\"") + "!\n");
+    APP.RAUSERR(T("File") + " " + APP.FILENAME2UTF8(handler + ".bas") + " >> " +
+                T("Not written: a callback name must not contain \"/\"") + "!\n");
     APP.FAILED = true;
     return 0;
   }
   if (APP.PROJECT.HANDLERREFUSED(handler)) {
-    APP.RAUS(T("File") + " ");
-    APP.RAUSROT(APP.FILENAME2UTF8(SHOWNAME(handler) + ".bas"));
-    APP.RAUS(" >> " + T("Not written: fbc / gas cannot use this handler name") + "!\n");
+    APP.RAUSERR(T("File") + " " + APP.FILENAME2UTF8(SHOWNAME(handler) + ".bas") + " >> " +
+                T("Not written: fbc / gas cannot use this handler name") + "!\n");
     APP.FAILED = true;
     return 0;
   }

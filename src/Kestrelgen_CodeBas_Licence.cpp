@@ -30,16 +30,14 @@ void LIZENSECODE(const XMLDATA &project, const std::string &prefix) {
   const std::string entry = ui.LIZLIST.REP(project.LICE);
   if (entry.size() <= 4) {
     // No licence file of this name (removed since it was chosen).
-    ui.RAUS(T("License") + " ");
-    ui.RAUSROT(project.LICE);
-    ui.RAUS(" >> " + T("Unknown license") + "!\n");
+    ui.RAUSERR(T("License") + " " + project.LICE + " >> " + T("Unknown license") + "!\n");
     ui.FAILED = true;
     return;
   }
   const std::string path = DATAFOLDER(ui.PROGDIR) + "/" + entry.substr(4);
   ui.RAUS(T("File") + " ");
   std::string data;
-  if (ui.NO(READFILE(path, data) ? 0 : 1, path) != 0) {
+  if (ui.NO(READFILE(path, data) ? 0 : OPENERROR(path), path) != 0) {
     ui.FAILED = true;
     return;
   }

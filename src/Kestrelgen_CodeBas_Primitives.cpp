@@ -3,6 +3,8 @@
 // column count of two-byte letters, the stamp block and the module block.
 #include "Kestrelgen.h"
 
+#include <cerrno>
+
 const char *const KELTO_STAMP = "Kestrelgen V3.0";
 
 bool WRITE_CODE(const std::string &fname, bool keep) {
@@ -10,15 +12,18 @@ bool WRITE_CODE(const std::string &fname, bool keep) {
   if (ui.DRYRUN) return ui.DRYWRITE(fname, CODEBUF, keep);
   // In a run the file joins the run's batch, and its report comes when the
   // batch is committed.
+  errno = 0;
   if (ui.WRITERUNS > 0 && ui.STAGECODE(fname, keep)) return true;
-  ui.RAUS(T("File") + " ");
-  if (ui.WRITERUNS > 0 || !WRITEFILE(fname, CODEBUF, keep)) {
+  const bool written = ui.WRITERUNS == 0 && WRITEFILE(fname, CODEBUF, keep);
+  const int err = errno;
+  if (!written) {
     // Nothing was written: the same red report as for a file that cannot be
-    // opened.
-    ui.NO(1, fname);
+    // opened, with the reason.
+    ui.NO(err ? err : 1, fname, T("File") + " ");
     ui.FAILED = true;
     return false;
   }
+  ui.RAUS(T("File") + " ");
   ui.NO(0, fname);
   ui.RAUS(" >> " + T("Written") + "!\n");
   return true;

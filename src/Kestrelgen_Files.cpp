@@ -54,6 +54,18 @@ bool READFILE(const std::string &name, std::string &data) {
   return ok;
 }
 
+int OPENERROR(const std::string &name) {
+  struct stat st;
+  if (name.empty()) return ENOENT;
+  if (stat(name.c_str(), &st) != 0) return errno;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (!S_ISREG(st.st_mode)) return EINVAL;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  ::close(fd);
+  return EIO;
+}
+
 bool READHEAD(const std::string &name, size_t more, std::string &data) {
   data.clear();
   if (!FILEEXISTS(name)) return false;
@@ -212,7 +224,10 @@ bool WRITEBATCH::STAGE(const std::string &name, const std::string &data, bool ke
   struct stat st;
   if (base.empty() || stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   const std::string key = KEY(st.st_dev, st.st_ino, base);
-  if (KEYS.count(key)) return false; // a run writes each file once
+  if (KEYS.count(key)) {
+    errno = EEXIST; // a run writes each file once
+    return false;
+  }
   size_t f = 0;
   while (f < FOLDERS.size() && !(FOLDERS[f].DEV == st.st_dev && FOLDERS[f].INO == st.st_ino)) ++f;
   if (f == FOLDERS.size()) {
@@ -242,9 +257,14 @@ bool WRITEBATCH::STAGE(const std::string &name, const std::string &data, bool ke
   // Start the writing out now, so that the commit's syncs mostly wait for
   // work already done (a hint: where the system cannot, the sync does it).
   if (ok) sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-  ok = (::close(fd) == 0) && ok;
+  int err = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) {
+    err = errno;
+    ok = false;
+  }
   if (!ok) {
     ::unlinkat(dirfd, tmp.c_str(), 0);
+    errno = err; // the reason, for the report
     return false;
   }
   ITEMS.push_back({f, base, tmp, keep});
@@ -260,9 +280,10 @@ bool WRITEBATCH::RESERVE(const std::string &name, std::string &tmp) {
   return true;
 }
 
-std::vector<bool> WRITEBATCH::COMMIT() {
+std::vector<bool> WRITEBATCH::COMMIT(std::vector<int> *errors) {
   // First every file durable, in one pass; only then is any put in place.
   std::vector<bool> done(ITEMS.size());
+  if (errors) errors->assign(ITEMS.size(), 0);
   for (size_t i = 0; i < ITEMS.size(); ++i)
     done[i] = FSYNCAT(FOLDERS[ITEMS[i].FOLDER].FD, ITEMS[i].TMP);
   for (size_t i = 0; i < ITEMS.size(); ++i) {
@@ -284,6 +305,7 @@ std::vector<bool> WRITEBATCH::COMMIT() {
       }
       if (linked) ::unlinkat(dirfd, it.TMP.c_str(), 0);
     }
+    if (!done[i] && errors) (*errors)[i] = errno;
     if (!done[i]) ::unlinkat(dirfd, it.TMP.c_str(), 0);
   }
   ITEMS.clear();

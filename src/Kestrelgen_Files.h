@@ -16,6 +16,8 @@ bool FILEEXISTS(const std::string &name);  // a regular file
 bool FOLDEREXISTS(const std::string &name);
 // Read a whole file; false when it cannot be opened or read.
 bool READFILE(const std::string &name, std::string &data);
+// Why name cannot be read, as an errno value (ENOENT, EACCES, EISDIR ...).
+int OPENERROR(const std::string &name);
 // Read the beginning of a file: its first line with the LF and up to more
 // bytes after it (the whole file when it is shorter or has no LF); false as
 // READFILE.
@@ -72,8 +74,9 @@ public:
   bool TAKEN(const std::string &name) const;
   size_t SIZE() const { return ITEMS.size(); }
   // Whether each staged file, in the order staged, is now in place; the
-  // batch is empty afterwards.
-  std::vector<bool> COMMIT();
+  // batch is empty afterwards. errors: for each file not in place why not
+  // (an errno value; EEXIST: a file kept appeared meanwhile), 0 for the others.
+  std::vector<bool> COMMIT(std::vector<int> *errors = nullptr);
 
 private:
   struct FOLDERFD {

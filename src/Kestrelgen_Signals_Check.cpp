@@ -44,6 +44,8 @@ void XMLDATA::CHECKSIGNALS(const XMLSCAN &scan) {
     warning.CLASS = it.CLASS;
     warning.SIGNAL = it.NAME;
     warning.UNKNOWNCLASS = state == SIGDATA::SIGNALSTATE::UNKNOWNCLASS;
+    warning.LINE = it.LINE;
+    warning.COLUMN = it.COLUMN;
     // A template's own class may add signals to those of its parent; the
     // catalogue does not know that class.
     if (!it.TEMPLATE.empty() && state == SIGDATA::SIGNALSTATE::UNDEFINED) {
@@ -77,7 +79,10 @@ void XMLDATA::REPORTSIGNALS(bool blankline) {
       if (!shown) UI->RAUSROT((blankline ? "\n" : "") + head + ":\n");
       shown = true;
       blankline = false;
-      UI->RAUS("  ");
+      // FILE:LINE:COLUMN first, as compilers and GTK's own validator give
+      // it, so that an editor or terminal can take the user there.
+      UI->RAUS(UI->FILENAME2UTF8(XMLNAME()) + ":" + std::to_string(s.LINE) + ":" +
+               std::to_string(s.COLUMN) + ": ");
       UI->RAUSROT(SIGNALPLACE(s.ID, s.CLASS, s.SIGNAL) + "\n");
     }
   }

@@ -171,7 +171,7 @@ SIGDATA::SIGDATA(USERINT &owner, const std::string &filename)
     : SIGDATA(owner, filename, READDEFS(filename)) {}
 
 SIGDATA::SIGDATA(USERINT &owner, const std::string &filename, SIGFILE defs) {
-  if (owner.NO(defs.READ ? 0 : 1, filename) != 0) {
+  if (owner.NO(defs.READ ? 0 : OPENERROR(filename), filename) != 0) {
     owner.FAILED = true;
     return;
   }

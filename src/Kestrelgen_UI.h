@@ -32,20 +32,29 @@ enum : uint32_t {
   RC = 1u << 9,
 };
 
-// What the command line asks for: the file name, where the options start and
-// the 1-based position of each option found after that (0 when absent).
+// What the command line asks for: the GUI-XML file name and the options,
+// or why it cannot be used.
 struct CMDLINE {
-  std::string LINE;     // all arguments joined by single blanks
-  std::string FILENAME; // the GUI-XML file name, empty without extension
-  size_t OPTSTART = 1;  // 1-based position where the options start
-  size_t POS(const char *option) const; // 0 when the option is absent
-  bool HAS(const char *option) const { return POS(option) != 0; }
-  // A window run: no file name, no "-v", no "-h".
-  bool WINDOWRUN() const { return POS("-v") + OPTSTART + POS("-h") == 1; }
+  std::string FILENAME; // the GUI-XML file name as given ("" for none)
+  std::string OPTIONS;  // the one-letter options given, each once ("xA");
+                        // the long ones as their letter ("--watch": 'w')
+  bool WINDOWOPT = false; // "--window": the window, with the file loaded
+  enum COLORMODE { COLOR_AUTO, COLOR_ALWAYS, COLOR_NEVER } COLOR = COLOR_AUTO;
+  // What is wrong with the command line ("" when nothing): an unknown option,
+  // a second file name, a bad value. Nothing else is set then.
+  std::string ERROR;
+  bool HAS(const char *option) const; // a one-letter option: "-x"
+  // A window run: no file name or "--window", and neither "-v" nor "-h".
+  bool WINDOWRUN() const {
+    return ERROR.empty() && (FILENAME.empty() || WINDOWOPT) && !HAS("-v") && !HAS("-h");
+  }
   // Why a terminal run cannot go on with these options ("" when it can):
   // the watch mode "-w" asks no questions, so "-n" and "-a" are refused
   // with it.
   std::string REFUSAL() const;
+  // For the split: one word taken as the file name, or as a long option.
+  void TAKEFILE(const std::string &word);
+  void TAKELONG(const std::string &word);
 };
 CMDLINE SPLITCMDLINE(const std::vector<std::string> &args);
 // Apply "-g", "-G", "-i", "-I", "-t" and "-T", in this order, to the bits of
@@ -78,7 +87,10 @@ public:
   int32_t EXITCODE = 0;          // set: the exit code (2: no window definition)
   const WINDOWOPS *WINOPS = nullptr; // the window module, once loaded
   FILE *TERMOUT = stdout;        // the terminal sink
+  FILE *TERMERR = stderr;        // the terminal sink of errors
   bool COLOURS = false;          // write colour escapes to TERMOUT
+  bool ERRCOLOURS = false;       // and to TERMERR
+  bool QUIET = false;            // "-q": only errors and the results lines
 
   // The writes of the run in progress (a generation or project-file run,
   // between BEGINWRITES and COMMITWRITES): WRITE_CODE stages each file, and
@@ -90,11 +102,12 @@ public:
   int32_t WRITERUNS = 0; // open BEGINWRITES calls
   // What is held: a message of one of the log operations, or the report of
   // a staged file.
-  enum : int32_t { LOG_CLR, LOG_RAUS, LOG_RAUSTOP, LOG_ROT, LOG_BLAU, LOG_FILE };
+  enum : int32_t { LOG_CLR, LOG_RAUS, LOG_RAUSTOP, LOG_ROT, LOG_BLAU, LOG_ERR, LOG_FILE };
   struct HELDLOG {
     int32_t KIND;
     std::string TEXT; // the message, or the file's name
     size_t FILE;      // a staged file: its number in WRITES
+    bool KEEP = false; // and whether it never replaces a file
   };
   std::vector<HELDLOG> HELD;
 
@@ -108,6 +121,12 @@ public:
   void LOAD(const std::string &filename, int32_t transfer);
   void WELCOME();
   int32_t BATCH();
+  // Colours on or off by "--color" (auto: on a terminal, not TERM=dumb nor
+  // NO_COLOR).
+  void SETCOLOURS(int32_t mode);
+  // A command line that cannot be used: "Kestrelgen: " + error and the hint
+  // to "-h" on standard error, exit code 2. False when error is empty.
+  bool USAGEERROR(const std::string &error);
   void SETCOLOR(uint32_t fg, uint32_t bg);
   void RESTORECOLOR();
 
@@ -116,9 +135,19 @@ public:
   void RAUS(const std::string &text, int32_t top = 0);
   void RAUSROT(const std::string &text);
   void RAUSBLAU(const std::string &text);
+  // An error: in red, in the terminal on standard error (the report stays on
+  // standard output), the whole text in one colour.
+  void RAUSERR(const std::string &text);
+  // Set while the results lines are printed: "-q" lets them through.
+  bool LOUD = false;
   std::string DOSTXT(const std::string &text) const;
   std::string FILENAME2UTF8(const std::string &name) const;
-  int32_t NO(int32_t code, const std::string &name);
+  // code: 0 opened; 1 not opened; any other an errno value, the reason shown.
+  // prefix: put before the name of a failed one ("File ").
+  int32_t NO(int32_t code, const std::string &name, const std::string &prefix = "");
+  // A file a new project does not have yet (settings, main program): said
+  // plainly, as nothing is wrong.
+  void NOTYET(const std::string &name);
   void FOLDER(const std::string &path);
   int32_t ANTWORT(const std::string &question, const std::string &label1,
                   const std::string &label2, const std::string &label3);
@@ -221,9 +250,11 @@ struct DIFFLINE {
 // context (empty when the two are equal); without its two file lines.
 std::vector<DIFFLINE> UNIFIEDDIFF(const std::string &oldtext, const std::string &newtext);
 
-// Help text (lines 1 to 37, the window's without line 37, then the lines of
-// "-d" and "-w" and an empty line) and the version line.
+// Help text (the window's without its last empty line), the version line
+// "compiled: ..." and the whole text of "-v": name and version, the version
+// line, copyright and licence.
 std::string HELPTEXT(bool window);
 std::string VERSIONLINE();
+std::string VERSIONTEXT();
 // The time-stamp line "yyyy-mm-dd, hh:mm" + LF.
 std::string TIMESTAMPLINE();

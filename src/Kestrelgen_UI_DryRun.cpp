@@ -88,7 +88,7 @@ void USERINT::DRYI18N() {
   const XMLDATA &p = PROJECT;
   gchar *xgettext = g_find_program_in_path("xgettext");
   if (!xgettext) {
-    RAUSROT(T("Error: Can't run") + "! (xgettext)\n");
+    RAUSERR(T("Error: Can't run") + "! (xgettext)\n");
     FAILED = true;
     return;
   }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <unordered_set>
 
@@ -59,14 +60,14 @@ void USERINT::GENBAS() {
   if (std::any_of(file.begin(), file.end(), [](char c) {
         return c == '"' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
       })) {
-    RAUSROT(T("This file name cannot be used in FreeBASIC code") + ": " + SHOWNAME(file) + "\n");
+    RAUSERR(T("This file name cannot be used in FreeBASIC code") + ": " + SHOWNAME(file) + "\n");
     FAILED = true;
     return;
   }
   std::string type;
   if (!p.TYPENAME.empty() && (!FBNAME(p.TYPENAME, type) || type != p.TYPENAME ||
                               TYPENAMECLASH(p, ACTIVEGTK3(*this)))) {
-    RAUSROT(T("This TYPE name cannot be used in FreeBASIC code") + ": " + SHOWNAME(p.TYPENAME) +
+    RAUSERR(T("This TYPE name cannot be used in FreeBASIC code") + ": " + SHOWNAME(p.TYPENAME) +
             "\n");
     FAILED = true;
     return;
@@ -77,8 +78,7 @@ void USERINT::GENBAS() {
   // saving of the defaults leave the program folder current.
   const std::string kelto = p.PATH.empty() ? "kelto" : p.PATH + "/kelto";
   if (!p.PATH.empty() && !SAMEFOLDER(".", p.PATH) && chdir(p.PATH.c_str()) != 0) {
-    RAUS(T("Cannot open folder") + " ");
-    RAUSROT(p.PATH + "\n");
+    RAUSERR(T("Cannot open folder") + " " + p.PATH + ": " + g_strerror(errno) + "\n");
     FAILED = true;
     return;
   }

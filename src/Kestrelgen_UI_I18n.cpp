@@ -6,6 +6,7 @@
 #include "Kestrelgen.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +17,42 @@ bool SAMEFOLDER(const std::string &a, const std::string &b) {
   struct stat sa, sb;
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;
+}
+
+// Take out of xgettext's messages the one that holds note, with the lines
+// that continue it (they begin with a blank).
+void DROPNOTE(std::string &text, const char *note) {
+  const size_t at = text.find(note);
+  if (at == std::string::npos) return;
+  const size_t nl = text.rfind('\n', at);
+  const size_t from = nl == std::string::npos ? 0 : nl + 1;
+  size_t to = text.find('\n', at);
+  while (to != std::string::npos && to + 1 < text.size() && text[to + 1] == ' ')
+    to = text.find('\n', to + 1);
+  text.erase(from, to == std::string::npos ? std::string::npos : to + 1 - from);
+}
+
+// The value of the "--output=" argument of an xgettext run.
+std::string OUTPUTOF(const std::vector<std::string> &args) {
+  for (const std::string &a : args)
+    if (a.rfind("--output=", 0) == 0) return a.substr(9);
+  return "";
+}
+
+// A template just made says that it holds UTF-8 (the sources' encoding, as
+// "--from-code" tells xgettext): a later run that merges into it refuses a
+// template with non-ASCII texts (an author's name) and the charset CHARSET.
+void HEADERCHARSET(const std::string &pot) {
+  std::string text;
+  if (!READFILE(pot, text)) return;
+  const std::string from = "charset=CHARSET\\n", to = "charset=UTF-8\\n";
+  const size_t at = text.find(from);
+  if (at == std::string::npos) return;
+  text.replace(at, from.size(), to);
+  FILE *f = std::fopen(pot.c_str(), "wb"); // this run's own temporary file
+  if (!f) return;
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
 }
 
 std::vector<std::string> JOIN(std::initializer_list<const std::vector<std::string> *> groups) {
@@ -38,22 +75,25 @@ int32_t USERINT::XGET(const std::vector<std::string> &args, const std::string &p
   const std::vector<std::string> files = LISTFILES(".", pattern, true, &unlisted);
   if (unlisted) {
     // Without the list xgettext would be given the pattern for a file name.
-    RAUS(T("Cannot open folder") + " ");
-    RAUSROT(FILENAME2UTF8(CURRENTFOLDER()) + "\n");
+    RAUSERR(T("Cannot open folder") + " " + FILENAME2UTF8(CURRENTFOLDER()) + "\n");
     return -2;
   }
   if (found) *found = !files.empty();
-  if (files.empty()) argv.push_back(pattern); // xgettext reports it missing
+  if (files.empty()) {
+    // Nothing to read (a project without headers has no "*.bi" file).
+    RAUS(T("no such files") + "\n");
+    return 1;
+  }
   // A file name that begins with "-" must not be taken for an option.
   for (const std::string &f : files) argv.push_back(f[0] == '-' ? "./" + f : f);
   std::vector<gchar *> cargv;
   for (std::string &a : argv) cargv.push_back(&a[0]);
   cargv.push_back(nullptr);
 
-  // In a terminal run on the real terminal xgettext writes there itself;
-  // otherwise its output is caught and shown in the log after the result.
+  // xgettext's output is caught and shown in the log after the result, its
+  // complaints as errors, naming the template as the user knows it rather
+  // than the temporary file it writes.
   const bool terminal = (UIFLAGS & TERMINAL) != 0;
-  const bool capture = !terminal || TERMOUT != stdout;
   std::fflush(TERMOUT);
   std::fflush(stdout);
   gchar *out = nullptr, *err = nullptr;
@@ -61,16 +101,30 @@ int32_t USERINT::XGET(const std::vector<std::string> &args, const std::string &p
   GError *error = nullptr;
   const gboolean started =
       g_spawn_sync(nullptr, cargv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
-                   capture ? &out : nullptr, capture ? &err : nullptr, &status, &error);
-  std::string said;
-  if (out) said += out;
-  if (err) said += err;
+                   &out, &err, &status, &error);
+  const std::string output = OUTPUTOF(args);
+  const std::string tmpname = output.substr(output.rfind('/') + 1);
+  auto shown = [&](const gchar *text) {
+    std::string s = text ? text : "";
+    // Two notes of xgettext that nothing in a template's making can act on:
+    // it reads the GtkBuilder rules from its own copy; a project without an
+    // e-mail address or web site has no address for reports (its advice
+    // speaks of a Makevars file).
+    for (const char *note : {"a fallback ITS rule file", "--msgid-bugs-address was not specified"})
+      DROPNOTE(s, note);
+    if (tmpname.empty()) return s;
+    const std::string pot = PROJECT.NAME + ".pot";
+    for (size_t at = s.find(tmpname); at != std::string::npos; at = s.find(tmpname, at + pot.size()))
+      s.replace(at, tmpname.size(), pot);
+    return s;
+  };
+  std::string said = shown(out), complaint = shown(err);
   g_free(out);
   g_free(err);
 
   int32_t result;
   if (!started) {
-    said = std::string(error && error->message ? error->message : "xgettext") + "\n";
+    complaint = std::string(error && error->message ? error->message : "xgettext") + "\n";
     g_clear_error(&error);
     result = -1;
   } else {
@@ -79,13 +133,17 @@ int32_t USERINT::XGET(const std::vector<std::string> &args, const std::string &p
 
   if (result == 0) {
     RAUS(T("Done") + "!\n");
+    if (merge != "--join-existing" && !output.empty()) HEADERCHARSET(output);
     merge = "--join-existing";
-  } else if (!terminal || !started) {
+  } else if (!terminal || !started || complaint.empty()) {
     // A terminal run shows xgettext's own complaint; a program that could not
     // be started has none, so it gets the window's message there too.
-    RAUSROT(T("Error: Can't run") + "!\n");
+    RAUSERR(T("Error: Can't run") + "!\n");
+  } else {
+    RAUS("\n");
   }
   if (!said.empty()) RAUS(said);
+  if (!complaint.empty()) RAUSERR(complaint);
   return result;
 }
 
@@ -109,7 +167,8 @@ void USERINT::GENI18N() {
   WRITEBATCH batch; // what is not committed is removed when it ends
   std::string tmp;
   if (!batch.RESERVE(target, tmp)) {
-    RAUSROT(T("Error: Can't write to") + ": " + FILENAME2UTF8(target) + "!\n");
+    RAUSERR(T("Error: Can't write to") + ": " + FILENAME2UTF8(target) + ": " + g_strerror(errno) +
+            "\n");
     FAILED = true;
     return;
   }
@@ -136,9 +195,12 @@ void USERINT::GENI18N() {
   };
   const std::vector<std::string> package{
       "--package-name=" + P.NAME, "--package-version=" + P.VERS,
-      "--msgid-bugs-address=" + P.MAIL, "--copyright-holder=" + P.AUTH};
+      // Where to report a text: the e-mail address, else the web site.
+      "--msgid-bugs-address=" + (P.MAIL.empty() ? P.WEBS : P.MAIL), "--copyright-holder=" + P.AUTH};
   const std::vector<std::string> gui{"--language=Glade"};
-  const std::vector<std::string> sources = JOIN({&output, &keywords});
+  // The package data in every run: xgettext warns of a header field left
+  // empty in the run that makes the template.
+  const std::vector<std::string> sources = JOIN({&output, &keywords, &package});
 
   std::string merge = "--force-po";
   bool incomplete = false;
@@ -181,12 +243,12 @@ void USERINT::GENI18N() {
 
   if (incomplete || merge != "--join-existing") {
     // Part of the texts, or none: the old template stays.
-    RAUSROT(T("Error: Template incomplete, not written") + ": " + FILENAME2UTF8(target) + "!\n");
+    RAUSERR(T("Error: Template incomplete, not written") + ": " + FILENAME2UTF8(target) + "!\n");
     FAILED = true;
     return;
   }
   if (!batch.COMMIT()[0]) {
-    RAUSROT(T("Error: Can't write to") + ": " + FILENAME2UTF8(target) + "!\n");
+    RAUSERR(T("Error: Can't write to") + ": " + FILENAME2UTF8(target) + "!\n");
     FAILED = true;
   }
 }

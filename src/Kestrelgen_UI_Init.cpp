@@ -6,13 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <future>
 
 USERINT::USERINT()
     : STARTCOLOR(0xFFFFu | (0xFFFFu << 16)), // the terminal's own colours
-      STARTDIR(CURRENTFOLDER()), PROGDIR(PROGRAMFOLDER()),
-      COLOURS(isatty(1) && !std::getenv("NO_COLOR")) {}
+      STARTDIR(CURRENTFOLDER()), PROGDIR(PROGRAMFOLDER()) {
+  SETCOLOURS(CMDLINE::COLOR_AUTO);
+}
 
 USERINT::~USERINT() {
   SIG = nullptr;
@@ -27,9 +29,43 @@ void USERINT::WELCOME() {
   RAUS("!\n\n");
 }
 
+namespace {
+
+// A file name given relative to the folder the program was started in.
+std::string STARTPATH(const USERINT &ui, const std::string &name) {
+  return name[0] == '/' || ui.STARTDIR.empty() ? name : ui.STARTDIR + "/" + name;
+}
+
+} // namespace
+
+void USERINT::SETCOLOURS(int32_t mode) {
+  // "auto": a terminal that shows colours, and no NO_COLOR in the
+  // environment (https://no-color.org).
+  const char *term = std::getenv("TERM");
+  const bool wanted = !std::getenv("NO_COLOR") && !(term && std::string(term) == "dumb");
+  COLOURS = mode == CMDLINE::COLOR_ALWAYS || (mode == CMDLINE::COLOR_AUTO && wanted && isatty(1));
+  ERRCOLOURS = mode == CMDLINE::COLOR_ALWAYS || (mode == CMDLINE::COLOR_AUTO && wanted && isatty(2));
+}
+
+bool USERINT::USAGEERROR(const std::string &error) {
+  if (error.empty()) return false;
+  std::fflush(stdout);
+  std::fprintf(stderr, "Kestrelgen: %s\n%s\n", error.c_str(),
+               T("Try 'Kestrelgen -h' for more information.").c_str());
+  EXITCODE = 2;
+  return true;
+}
+
 int32_t USERINT::INIT() {
   CMD = SPLITCMDLINE(ARGS);
-  const size_t v = CMD.POS("-v"), h = CMD.POS("-h");
+  if (USAGEERROR(CMD.ERROR)) return 0;
+  SETCOLOURS(CMD.COLOR);
+  QUIET = CMD.HAS("-q");
+  if (!CMD.FILENAME.empty() && !CMD.HAS("-v") && !CMD.HAS("-h") &&
+      FOLDEREXISTS(STARTPATH(*this, CMD.FILENAME)) &&
+      USAGEERROR(T("a folder, not a GUI-XML file") + ": '" + CMD.FILENAME + "'"))
+    return 0;
+  const bool v = CMD.HAS("-v"), h = CMD.HAS("-h");
   if (CMD.WINDOWRUN()) UIFLAGS = (UIFLAGS & ~TERMINAL) | WINDOW;
   else UIFLAGS = (UIFLAGS & ~WINDOW) | TERMINAL;
 
@@ -47,7 +83,7 @@ int32_t USERINT::INIT() {
   WELCOME();
 
   if (v) {
-    RAUS(VERSIONLINE());
+    RAUS(VERSIONTEXT());
     return 0;
   }
   if (h) {
@@ -56,7 +92,7 @@ int32_t USERINT::INIT() {
   }
   // Options that cannot go together end a terminal run before the load.
   if ((UIFLAGS & TERMINAL) && !CMD.REFUSAL().empty()) {
-    RAUSROT(CMD.REFUSAL() + "!\n");
+    RAUSERR(CMD.REFUSAL() + "!\n");
     FAILED = true;
     return 0;
   }
@@ -73,12 +109,22 @@ int32_t USERINT::INIT() {
   LOADLIZ();
   SIG2 = std::make_unique<SIGDATA>(*this, "Signals2.def");
   SIG3 = std::make_unique<SIGDATA>(*this, "Signals3.def", defs3.get());
-  LOAD(CMD.FILENAME, 0);
+  // "--window FILE": the window opens as ever, then loads the file as its
+  // load action would.
+  LOAD((UIFLAGS & WINDOW) ? "" : CMD.FILENAME, 0);
 
   APPLYOPTIONS(CMD, PROJECT.FLAGS);
 
   if (UIFLAGS & WINDOW) {
     SET();
+    if (!CMD.FILENAME.empty()) {
+      LOAD(STARTPATH(*this, CMD.FILENAME), 1);
+      // The options given stand over the file's settings, as in a terminal
+      // run.
+      const uint32_t before = PROJECT.FLAGS;
+      APPLYOPTIONS(CMD, PROJECT.FLAGS);
+      if (PROJECT.FLAGS != before) SET();
+    }
     return 1;
   }
   return CMD.HAS("-w") ? WATCH() : BATCH();
@@ -91,13 +137,16 @@ namespace {
 bool PROJECTWRITABLE(USERINT &ui) {
   const std::string &path = ui.PROJECT.PATH;
   struct stat st;
-  if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    ui.RAUS(T("Cannot open folder") + " ");
-    ui.RAUSROT(path + "\n");
+  const int err = path.empty() ? ENOENT : stat(path.c_str(), &st) != 0 ? errno
+                                      : !S_ISDIR(st.st_mode)            ? ENOTDIR
+                                                                         : 0;
+  if (err) {
+    ui.RAUSERR(T("Cannot open folder") + " " + path + ": " + g_strerror(err) + "\n");
     return false;
   }
   if (access(path.c_str(), W_OK) != 0) {
-    ui.RAUSROT(T("Error: Can't write to") + ": " + ui.FILENAME2UTF8(path) + "!\n");
+    ui.RAUSERR(T("Error: Can't write to") + ": " + ui.FILENAME2UTF8(path) + ": " + g_strerror(errno) +
+               "\n");
     return false;
   }
   return true;

@@ -1,24 +1,23 @@
 // Kestrelgen_UI_Log.cpp: the message log: the print operations with their two
 // sinks (terminal in console colours, the window's message view with tags,
-// reached through the window module), the file-open and folder reports and
-// the conversion of file names.
+// reached through the window module), errors (on standard error in the
+// terminal), the file-open and folder reports and the conversion of file
+// names.
 #include "Kestrelgen.h"
 
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace {
 
 // Console palette index -> ANSI colour number (0 black ... 7 light grey).
 const int ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-std::string ESCAPE(uint32_t fg, uint32_t bg) {
-  std::string s = "\x1b[";
-  if (fg > 15) s += "39";
-  else s += std::to_string((fg > 7 ? 90 : 30) + ANSI[fg & 7]);
-  s += ';';
-  if (bg > 15) s += "49";
-  else s += std::to_string((bg > 7 ? 100 : 40) + ANSI[bg & 7]);
-  return s + 'm';
+// The foreground alone: the terminal's own background stays, whatever it is.
+std::string ESCAPE(uint32_t fg) {
+  if (fg > 15) return "\x1b[39m";
+  return "\x1b[" + std::to_string((fg > 7 ? 90 : 30) + ANSI[fg & 7]) + "m";
 }
 
 bool WINDOWSINK(const USERINT &ui) {
@@ -27,9 +26,9 @@ bool WINDOWSINK(const USERINT &ui) {
 
 } // namespace
 
-void USERINT::SETCOLOR(uint32_t fg, uint32_t bg) {
+void USERINT::SETCOLOR(uint32_t fg, uint32_t) {
   if (!COLOURS) return;
-  std::string e = ESCAPE(fg, bg);
+  std::string e = ESCAPE(fg);
   std::fwrite(e.data(), 1, e.size(), TERMOUT);
 }
 
@@ -40,6 +39,7 @@ void USERINT::RESTORECOLOR() {
 }
 
 void USERINT::TERMPRINT(uint32_t fg, uint32_t bg, const std::string &text) {
+  if (QUIET && !LOUD) return;
   SETCOLOR(fg, bg);
   std::string t = DOSTXT(text);
   std::fwrite(t.data(), 1, t.size(), TERMOUT);
@@ -77,6 +77,24 @@ void USERINT::RAUSBLAU(const std::string &text) {
   else WINOPS->INSERT(*this, text, "blue_fg");
 }
 
+void USERINT::RAUSERR(const std::string &text) {
+  if (HOLDLOG(LOG_ERR, text)) return;
+  if (WINDOWSINK(*this)) {
+    WINOPS->INSERT(*this, text, "red_fg");
+    return;
+  }
+  // What stands on standard output comes first; the error line is whole in
+  // its colour.
+  std::fflush(TERMOUT);
+  const std::string t = DOSTXT(text);
+  const size_t body = t.size() - (!t.empty() && t.back() == '\n' ? 1 : 0);
+  if (ERRCOLOURS) std::fputs(ESCAPE(12).c_str(), TERMERR);
+  std::fwrite(t.data(), 1, body, TERMERR);
+  if (ERRCOLOURS) std::fputs("\x1b[0m", TERMERR);
+  std::fwrite(t.data() + body, 1, t.size() - body, TERMERR);
+  std::fflush(TERMERR);
+}
+
 std::string USERINT::DOSTXT(const std::string &text) const { return text; }
 
 std::string USERINT::FILENAME2UTF8(const std::string &name) const {
@@ -91,21 +109,25 @@ std::string USERINT::FILENAME2UTF8(const std::string &name) const {
   return r;
 }
 
-int32_t USERINT::NO(int32_t code, const std::string &name) {
+int32_t USERINT::NO(int32_t code, const std::string &name, const std::string &prefix) {
   if (code != 0) {
-    RAUSROT(FILENAME2UTF8(name));
-    RAUS(T(" >> Cannot open file") + "!\n");
+    RAUSERR(prefix + FILENAME2UTF8(name) + T(" >> Cannot open file") +
+            (code > 0 && code != 1 ? ": " + std::string(g_strerror(code)) : "!") + "\n");
   } else {
     RAUSBLAU(FILENAME2UTF8(name));
   }
   return code;
 }
 
+void USERINT::NOTYET(const std::string &name) {
+  RAUS(FILENAME2UTF8(name) + " >> " + T("not there yet (new)") + "\n");
+}
+
 void USERINT::FOLDER(const std::string &path) {
   std::string shown = (UIFLAGS & WINDOW) ? FILENAME2UTF8(path) : path;
   if (path.empty() || chdir(path.c_str()) != 0) {
-    RAUS(T("Cannot open folder") + " ");
-    RAUSROT(shown + "\n");
+    const int err = path.empty() ? ENOENT : errno;
+    RAUSERR(T("Cannot open folder") + " " + shown + ": " + g_strerror(err) + "\n");
   } else {
     RAUS(T("Folder") + " ");
     RAUSBLAU(shown + "\n");

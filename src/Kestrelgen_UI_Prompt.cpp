@@ -32,6 +32,17 @@ int32_t USERINT::ANTWORT(const std::string &question, const std::string &label1,
   FLUSHWRITES(); // the log up to the question must be out first
   if (!(UIFLAGS & TERMINAL) && TEXTBUF && WINOPS) return WINOPS->ASK(question, label1, label2, label3);
 
+  // A question is shown also with "-q"; the answer that its caller prints is
+  // not, so the question's line is ended here.
+  struct LOUDLINE {
+    USERINT &UI;
+    const bool WAS;
+    explicit LOUDLINE(USERINT &ui) : UI(ui), WAS(ui.LOUD) { UI.LOUD = true; }
+    ~LOUDLINE() {
+      if (UI.QUIET) UI.RAUS("\n");
+      UI.LOUD = WAS;
+    }
+  } loud(*this);
   const std::string line = question + "? " + label1 + " | " + label2 + " | " + label3;
   std::string keys;
   size_t start = 0;

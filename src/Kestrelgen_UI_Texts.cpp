@@ -11,8 +11,9 @@ std::string HELPTEXT(bool window) {
   std::string h;
   h += T("Short help (for details see '") + "Kestrelgen_" + T("ReadMe") + ".txt')\n";
   h += "\n";
-  h += T("Synopsis: ") + "Kestrelgen >/" + T("FILE") + "<.[ui|glade] " + T("-OPTIONS") + "\n";
-  h += T("  Example: ") + "/home/user/Kestrelgen/Kestrelgen ~/project/MYFILE.ui -n -I -p -t\n";
+  h += T("Synopsis: ") + "Kestrelgen [" + T("-OPTIONS") + "] [" + T("FILE") +
+       ".[ui|glade|gtkbuilder]]\n";
+  h += T("  Example: ") + "kestrelgen ~/project/MYFILE.ui -n -I -t\n";
   h += T(" Executes: ") + "MYFILE.ui " + T("in folder") + " ~/project/\n";
   h += T("  Options: ") + T("confirm sketching, external GUI-file,") + "\n";
   h += T("           create .pot file, use kelto folder") + "\n";
@@ -26,39 +27,50 @@ std::string HELPTEXT(bool window) {
       "",
       "If no regular file is specified the GUI will start.",
       "",
-      "Options (use minus all times, separated by space):",
-      "-h help (print this text and end)",
-      "-v version: show version info and end",
+      "Options (each word on its own; one-letter options may be bundled, as -nIt):",
+      "-h, --help     help (print this text and end)",
+      "-v, --version  version: show version info and end",
       "",
       "-a run clean-up funktion, confirm deleting",
       "-A run clean-up funktion, delete without confirmation",
       "-C GUI block: do not start GUI on error",
+      "-d, --dry-run  show what would be written or deleted, change nothing",
       "-g include GUI-XML-file in code (for final version)",
       "-G do not include GUI-XML-file in code",
       "-i I18N support in main file (*.bas)",
       "-I no I18N support in main file (*.bas)",
       "-n NoAction: analyse file, confirm .bas code sketching",
       "-N NoAction: analyse file, no .bas code sketching at all",
+      "-q, --quiet    print only errors and the results",
       "-t kelto folder: generate and use it",
       "-T files in current folder (no use of kelto-folder)",
+      "-w, --watch    sketch again at every save of the GUI-XML-file (not with -n, -a)",
       "-x run xgettext to I18N: create .pot file (in current folder)",
+      "--color=WHEN   colours: auto (on a terminal, the default), always, never",
+      "--window FILE  open the window with FILE loaded",
+      "--             every word after it is a file name",
       "Values form .ini-file are used (overwrite by -g-G-i-I-t-T).",
       "",
       "To use aditional functions => start with GUI.",
   };
   for (const char *s : steps) h += (*s ? T(s) : std::string()) + "\n";
-  h += "\n";                // line 36
-  if (!window) h += "\n";   // line 37
-  // Lines added after these, so that theirs keep their numbers.
-  h += T("-d dry run: show what would be written or deleted, change nothing") + "\n";
-  h += T("-w watch: sketch again at every save of the GUI-XML-file (not with -n, -a)") + "\n";
   h += "\n";
+  if (!window) h += "\n";
   return h;
 }
 
 std::string VERSIONLINE() {
   return std::string("compiled: ") + KESTRELGEN_BUILDDATE + ", " + KESTRELGEN_BUILDTIME +
          " for LINUX. (" KESTRELGEN_TOOLCHAIN ")\n";
+}
+
+std::string VERSIONTEXT() {
+  // As GNU programs give it: name and version, copyright, licence.
+  return "Kestrelgen 3.0\n" + VERSIONLINE() +
+         "Copyright (C) 2026 The Kestrelgen developers\n" +
+         T("License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 std::string TIMESTAMPLINE() {

@@ -46,12 +46,12 @@ gboolean PASSDUE(gpointer data) {
   std::string ext = w.PATH.substr(std::min(w.PATH.size(), w.PATH.rfind('.')));
   for (char &c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (!READFILE(w.PATH, text)) {
-    ui.RAUSROT(shown + T(" >> Cannot open file") + "!\n");
+    ui.RAUSERR(shown + T(" >> Cannot open file") + ": " + g_strerror(OPENERROR(w.PATH)) + "\n");
     ui.FAILED = true;
     return G_SOURCE_REMOVE;
   }
   if (!SCANXML(text, ext, scan, error)) {
-    ui.RAUSROT(shown + ": " + T("not well-formed XML") + ": " + error + "\n");
+    ui.RAUSERR(shown + ": " + T("not well-formed XML") + ": " + error + "\n");
     ui.FAILED = true;
     return G_SOURCE_REMOVE;
   }
@@ -139,7 +139,7 @@ int32_t USERINT::WATCH() {
                       ? errno
                       : 0;
   if (err) {
-    RAUSROT(T("Cannot watch") + " " + FILENAME2UTF8(CMD.FILENAME) + ": " + g_strerror(err) +
+    RAUSERR(T("Cannot watch") + " " + FILENAME2UTF8(CMD.FILENAME) + ": " + g_strerror(err) +
             "\n");
     if (w.NOTIFY >= 0) close(w.NOTIFY);
     FAILED = true;

@@ -6,11 +6,13 @@
 // order and every report tells the truth.
 #include "Kestrelgen.h"
 
+#include <cerrno>
+
 void USERINT::BEGINWRITES() { ++WRITERUNS; }
 
 bool USERINT::STAGECODE(const std::string &fname, bool keep) {
   if (WRITERUNS == 0 || !WRITES.STAGE(fname, CODEBUF, keep)) return false;
-  HELD.push_back({LOG_FILE, fname, WRITES.SIZE() - 1});
+  HELD.push_back({LOG_FILE, fname, WRITES.SIZE() - 1, keep});
   return true;
 }
 
@@ -31,7 +33,11 @@ void USERINT::COMMITWRITES() {
 
 void USERINT::FLUSHWRITES() {
   if (HELD.empty()) return;
-  const std::vector<bool> done = WRITES.COMMIT();
+  std::vector<int> errors;
+  const std::vector<bool> done = WRITES.COMMIT(&errors);
+  // Files kept that another run on the project put in place meanwhile: said
+  // once, at the end, not file by file.
+  int32_t lost = 0;
   std::vector<HELDLOG> held;
   held.swap(HELD);
   for (const HELDLOG &h : held) {
@@ -41,18 +47,26 @@ void USERINT::FLUSHWRITES() {
     case LOG_RAUSTOP: RAUS(h.TEXT, 1); break;
     case LOG_ROT: RAUSROT(h.TEXT); break;
     case LOG_BLAU: RAUSBLAU(h.TEXT); break;
+    case LOG_ERR: RAUSERR(h.TEXT); break;
     case LOG_FILE:
-      RAUS(T("File") + " ");
       if (done[h.FILE]) {
+        RAUS(T("File") + " ");
         NO(0, h.TEXT);
         RAUS(" >> " + T("Written") + "!\n");
+      } else if (errors[h.FILE] == EEXIST && h.KEEP) {
+        ++lost;
       } else {
         // Nothing of it is in place: the report of a file that cannot be
-        // opened.
-        NO(1, h.TEXT);
+        // opened, with the reason.
+        NO(errors[h.FILE] ? errors[h.FILE] : 1, h.TEXT, T("File") + " ");
         FAILED = true;
       }
       break;
     }
+  }
+  if (lost) {
+    RAUSERR(T("Another run on this project has written files meanwhile; they are left as it wrote them") +
+            ": " + std::to_string(lost) + "\n");
+    FAILED = true;
   }
 }

@@ -35,6 +35,7 @@ enum class XMLFORMAT { BUILDER, LIBGLADE };
 struct SIGNALWARNING {
   std::string ID, CLASS, SIGNAL;
   bool UNKNOWNCLASS = false;
+  int32_t LINE = 0, COLUMN = 0; // of the <signal> element (its first one)
 };
 
 // A procedure head of FreeBASIC source, as the drift check compares it: its
@@ -258,6 +259,9 @@ struct XMLITEM {
   std::string HANDLER;  // signal: the handler name
   std::string TEMPLATE; // a template's own class (CLASS is its parent), or
                         // for a signal its enclosing object's; "" for none
+  // Where the element's start tag ends in the text, as the markup parser and
+  // GtkBuilder's messages count: line from 1, character in the line.
+  int32_t LINE = 0, COLUMN = 0;
 };
 struct XMLSCAN {
   XMLFORMAT FORMAT = XMLFORMAT::BUILDER;

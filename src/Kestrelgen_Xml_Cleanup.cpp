@@ -69,7 +69,7 @@ int32_t XMLDATA::CLEARHANDLER(int32_t mode) {
   if (unlisted) {
     // No list, no count: the folder is named (the count's own line follows).
     if (mode == 0) UNREADABLE.push_back(folder + "/");
-    else ui.RAUSROT(T("Cannot open folder") + " " + ui.FILENAME2UTF8(folder) + "!\n");
+    else ui.RAUSERR(T("Cannot open folder") + " " + ui.FILENAME2UTF8(folder) + "!\n");
     ui.FAILED = true;
   }
   for (const std::string &file : files) {
@@ -78,7 +78,7 @@ int32_t XMLDATA::CLEARHANDLER(int32_t mode) {
       // Whether it is a generated callback cannot be told: it stays, and the
       // run does not end as if all were done.
       if (mode == 0) UNREADABLE.push_back(file);
-      else ui.RAUSROT(ui.FILENAME2UTF8(file) + " (" + T("the file cannot be read") + ")\n");
+      else ui.RAUSERR(ui.FILENAME2UTF8(file) + " (" + T("the file cannot be read") + ")\n");
       ui.FAILED = true;
       continue;
     }

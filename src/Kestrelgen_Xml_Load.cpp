@@ -71,7 +71,7 @@ void XMLDATA::INIT(const std::string &path, USERINT *ui) {
   if (PATH.empty()) {
     // The start folder was removed before the program started: nothing is
     // read from whatever folder happens to be current.
-    UI->RAUSROT(T("The folder the program was started in no longer exists") + "!\n");
+    UI->RAUSERR(T("The folder the program was started in no longer exists") + "!\n");
     REFUSED = true;
   } else {
     UI->FOLDER(PATH);

@@ -45,7 +45,12 @@ void XMLDATA::READBAS() {
   std::string text;
   const bool present = FILEEXISTS(fname);
   const bool red = READFILE(fname, text);
-  if (UI->NO(red ? 0 : 1, fname) != 0) {
+  if (!red && !present) {
+    UI->NOTYET(fname); // the generation run writes it
+    FLAGS &= ~MAIN_FOUND;
+    return;
+  }
+  if (UI->NO(red ? 0 : OPENERROR(fname), fname) != 0) {
     if (present) UI->FAILED = true; // there, but it cannot be read
     FLAGS &= ~MAIN_FOUND;
     return;
@@ -54,8 +59,8 @@ void XMLDATA::READBAS() {
   // project. Nothing is taken from it, and it stays as it is.
   const std::string fault = TEXTFAULT(text);
   if (!fault.empty()) {
-    UI->RAUS(" >> ");
-    UI->RAUSROT(fault + "!\n");
+    UI->RAUS("\n");
+    UI->RAUSERR(UI->FILENAME2UTF8(fname) + " >> " + fault + "!\n");
     UI->FAILED = true;
     FLAGS |= MAIN_FOUND; // it is there: never written over
     REFUSED = true;

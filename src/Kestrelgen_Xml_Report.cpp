@@ -11,6 +11,7 @@ void XMLDATA::DATADA(const std::string &label, int32_t count, const std::string 
     return;
   }
   if (colour == "b") UI->RAUSBLAU(std::to_string(count));
+  else if (colour == "n") UI->RAUS(std::to_string(count)); // nothing wrong
   else UI->RAUSROT(std::to_string(count));
   UI->RAUS(note + "\n");
 }
@@ -22,19 +23,21 @@ void XMLDATA::FILEDA(const std::string &name, const std::string &suffix,
     UI->RAUS(T("    existing: "));
     UI->RAUSBLAU(UI->FILENAME2UTF8(file) + "\n");
   } else {
-    UI->RAUS(T("to be writen: "));
-    UI->RAUSROT(UI->FILENAME2UTF8(file) + "\n");
+    // A file to be written is no fault: said plainly.
+    UI->RAUS(T("to be writen: ") + UI->FILENAME2UTF8(file) + "\n");
   }
 }
 
 void XMLDATA::REPORT(int32_t existing, int32_t unwritable, bool mainfound) {
   const int32_t callbacks = HANDLERS->AZ();
   UI->RAUS(" >> " + T("Red") + "!\n");
+  UI->LOUD = true; // the results lines, which "-q" keeps
   UI->RAUS("\n" + T("RESULTS") + ":\n");
   UI->RAUS(T(" GTK version") + ": " + GTKVERSION + "\n");
   UI->RAUS(T("nam. Widgets") + ": " +
            std::to_string(IDCOUNT(WIDGETS) + (mainfound ? 1 : 0)) + "\n");
   UI->RAUS(T("Callbacks   ") + ": " + std::to_string(callbacks) + "\n");
+  UI->LOUD = false;
   // Names the generated program cannot use: callback names (those with
   // bytes fbc refuses, shown with the bytes in red, then keywords and names
   // equal to an earlier one but for case) and ids.
@@ -62,19 +65,22 @@ void XMLDATA::REPORT(int32_t existing, int32_t unwritable, bool mainfound) {
   REPORTSIGNALS(!refused);
 
   const uint32_t f = UI->UIFLAGS;
-  UI->FOLDER(CALLBACKFOLDER());
+  // A kelto folder that is not there yet is made by the generation run.
+  if ((FLAGS & KELTO_FOLDER) && !FOLDEREXISTS(CALLBACKFOLDER()))
+    UI->RAUS(T("Folder") + " " + CALLBACKFOLDER() + " >> " + T("not there yet (new)") + "\n");
+  else UI->FOLDER(CALLBACKFOLDER());
   DATADA(T("    existing"), existing, " (" + T("staying unchanged") + ")", "b");
   DATADA(T("     changed"), static_cast<int32_t>(DRIFTS.size()),
          " (" + T("head differs from the signal's") + ")", "r");
   DATADA(T("         new"), callbacks - existing - unwritable, " (" + T("to be written") + ")",
-         "r");
+         "n");
   DATADA(T("  deprecated"), CLEARHANDLER(0), " (" + T("may be cleaned up") + ")", "r");
   for (const std::string &name : UNREADABLE)
     UI->RAUSROT("    " + UI->FILENAME2UTF8(name) + " (" + T("the file cannot be read") + ")\n");
   REPORTDRIFT();
   FILEDA(NAME, "_kelto.bas", 1);
   if (FLAGS & GUI_IN_CODE) FILEDA(NAME, "_gui.bas", 1);
-  if (FLAGS & KELTO_FOLDER) UI->FOLDER(PATH);
+  if ((FLAGS & KELTO_FOLDER) && FOLDEREXISTS(CALLBACKFOLDER())) UI->FOLDER(PATH);
   FILEDA(NAME, ".bas", 0);
   if (f & MAKE) FILEDA("makefile", "", 0);
   if (f & README) FILEDA("readme", ".txt", 0);

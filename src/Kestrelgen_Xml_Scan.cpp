@@ -40,7 +40,7 @@ std::string ATTRS(const gchar **names, const gchar **values, const char *name) {
   return v ? v : "";
 }
 
-void STARTELEMENT(GMarkupParseContext *, const gchar *element, const gchar **names,
+void STARTELEMENT(GMarkupParseContext *context, const gchar *element, const gchar **names,
                   const gchar **values, gpointer data, GError **) {
   PARSE &p = *static_cast<PARSE *>(data);
   XMLSCAN &s = *p.SCAN;
@@ -69,6 +69,10 @@ void STARTELEMENT(GMarkupParseContext *, const gchar *element, const gchar **nam
       it.ID = owner.ID;
       it.TEMPLATE = owner.TEMPLATE;
       it.HANDLER = ATTRS(names, values, "handler");
+      gint line = 0, column = 0;
+      g_markup_parse_context_get_position(context, &line, &column);
+      it.LINE = line;
+      it.COLUMN = column;
       s.ITEMS.push_back(std::move(it));
     }
   } else if (std::strcmp(element, p.OBJTAG) == 0 ||
@@ -176,13 +180,13 @@ void XMLDATA::READXML() {
   // refused before it is read, rather than taking the machine's memory.
   struct stat st;
   if (stat(fname.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > MAXXMLSIZE) {
-    UI->RAUSROT(UI->FILENAME2UTF8(fname) + " >> " +
+    UI->RAUSERR(UI->FILENAME2UTF8(fname) + " >> " +
                 T("File too large for a GUI-XML file (more than 256 MB)") + "!\n");
     anew();
     return;
   }
   const bool red = READFILE(fname, text);
-  if (UI->NO(red ? 0 : 1, fname) != 0) {
+  if (UI->NO(red ? 0 : OPENERROR(fname), fname) != 0) {
     anew();
     return;
   }
@@ -191,8 +195,8 @@ void XMLDATA::READXML() {
   if (!SCANXML(text, EXT, scan, error)) {
     // Not well-formed: nothing of it is taken, nothing is generated.
     FLAGS &= ~XML_VALID;
-    UI->RAUS(" >> ");
-    UI->RAUSROT(T("not well-formed XML") + ": " + error + "\n");
+    UI->RAUS("\n");
+    UI->RAUSERR(UI->FILENAME2UTF8(fname) + " >> " + T("not well-formed XML") + ": " + error + "\n");
     return;
   }
 

@@ -3,6 +3,8 @@
 // model, writing it (complete or not at all) and finding one key's value.
 #include "Kestrelgen.h"
 
+#include <cerrno>
+
 namespace {
 
 const char *const INIFILE = "Kestrelgen.ini";
@@ -105,13 +107,14 @@ void XMLDATA::READINI(int32_t mode) {
   std::string text;
   const bool present = FILEEXISTS(INIFILE);
   const bool red = READFILE(INIFILE, text);
-  UI->NO(red ? 0 : 1, INIFILE);
+  if (!red && !present) UI->NOTYET(INIFILE); // a new project has none yet
+  else UI->NO(red ? 0 : OPENERROR(INIFILE), INIFILE);
   // A settings file holds short lines of text: anything else is damage, and
   // none of it is taken.
   const std::string fault = red ? TEXTFAULT(text) : std::string();
   if (!fault.empty()) {
-    UI->RAUS(" >> ");
-    UI->RAUSROT(fault + "!\n");
+    UI->RAUS("\n");
+    UI->RAUSERR(UI->FILENAME2UTF8(INIFILE) + " >> " + fault + "!\n");
     UI->FAILED = true;
     if (mode < 1) REFUSED = true;
   }
@@ -191,8 +194,9 @@ bool XMLDATA::SAVEINI() {
   t += "Jelly=" + BIT(f, JELLY) + "\n";
   t += "Win=" + BIT(f, WIN) + "\n";
   t += "Rc=" + BIT(f, RC) + "\n";
+  errno = 0;
   if (!WRITEFILE(INIFILE, t)) {
-    UI->NO(1, INIFILE);
+    UI->NO(errno ? errno : 1, INIFILE); // with the reason where one is known
     UI->FAILED = true;
     return false;
   }

@@ -69,12 +69,14 @@ std::unique_ptr<SIGDATA> ReadCatalogue(int version) {
   FILE *old = APP.TERMOUT;
   const uint32_t flags = APP.UIFLAGS;
   APP.TERMOUT = sink;
+  APP.TERMERR = sink;
   APP.UIFLAGS = TERMINAL;
   const std::string here = CURRENTFOLDER();
   EXPECT_EQ(chdir(SIGNALS_DATA_DIR), 0);
   auto sig = std::make_unique<SIGDATA>(APP, "Signals" + std::to_string(version) + ".def");
   EXPECT_EQ(chdir(here.c_str()), 0);
   APP.TERMOUT = old;
+  APP.TERMERR = stderr;
   APP.UIFLAGS = flags;
   std::fclose(sink);
   return sig;

@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::string RED = "\x1b[91;40m";
+const std::string RED = "\x1b[91m";
 
 // Every file below dir with its contents (folders as "name/").
 std::map<std::string, std::string> Tree(const std::string &dir, const std::string &prefix = "") {
@@ -65,8 +65,9 @@ TEST(DiskFull, ANewProjectGetsNoFileAndTheRunFails) {
   // Each file of the run is named in red as not written.
   for (const char *f : {"demo.bas", "demo_kelto.bas", "demo_gui.bas", "on_btn_ok_clicked.bas",
                         "on_win_main_destroy.bas"}) {
-    EXPECT_NE(out.find(RED + f), std::string::npos) << f << "\n" << text;
-    EXPECT_NE(text.find(std::string("File ") + f + " >> Cannot open file!"), std::string::npos)
+    EXPECT_NE(out.find(RED + "File " + f), std::string::npos) << f << "\n" << text;
+    EXPECT_NE(text.find(std::string("File ") + f + " >> Cannot open file: File too large"),
+              std::string::npos)
         << f << "\n" << text;
   }
   // Nothing new but the kelto folder, which holds nothing.
@@ -89,8 +90,8 @@ TEST(DiskFull, AnExistingProjectStaysAsItWas) {
   const std::string text = r.text();
   EXPECT_EQ(r.exitCode, 1) << text;
   EXPECT_EQ(text.find("Written"), std::string::npos) << text;
-  EXPECT_EQ(Count(text, ".bas >> Cannot open file!"), 3u) << text;
+  EXPECT_EQ(Count(text, ".bas >> Cannot open file: File too large"), 3u) << text;
   for (const char *f : {"demo_kelto.bas", "demo_gui.bas", "on_btn_ok_clicked.bas"})
-    EXPECT_NE(r.output.find(RED + f), std::string::npos) << f << "\n" << text;
+    EXPECT_NE(r.output.find(RED + "File " + f), std::string::npos) << f << "\n" << text;
   EXPECT_EQ(Tree(proj.path()), before);
 }

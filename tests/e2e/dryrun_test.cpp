@@ -179,8 +179,8 @@ TEST_F(DryRun, RewrittenModulesAreShownAsADiff) {
   kt::RunOptions o = kt::RunOptions::Args({"demo.ui", "-T", "-g", "-d"}, dry.path());
   o.pty = true;
   const kt::RunResult c = kt::Run(prog.exe(), o);
-  EXPECT_NE(c.output.find("\x1b[91;40m-  dlg_main, dlg_vbox, btn_ok, btn_opt\r\n"), std::string::npos) << c.output;
-  EXPECT_NE(c.output.find("\x1b[96;40m+  dlg_main, dlg_vbox, btn_ok, tog_opt\r\n"), std::string::npos) << c.output;
+  EXPECT_NE(c.output.find("\x1b[91m-  dlg_main, dlg_vbox, btn_ok, btn_opt\r\n"), std::string::npos) << c.output;
+  EXPECT_NE(c.output.find("\x1b[96m+  dlg_main, dlg_vbox, btn_ok, tog_opt\r\n"), std::string::npos) << c.output;
 }
 
 TEST_F(DryRun, WatchModeRunsDryToo) {

@@ -290,7 +290,7 @@ TEST(FreeBasicFixtures, RefusedIdsNeverReachCode) {
     const size_t b = out.find_last_of("\r\n", at);
     const size_t e = out.find_first_of("\r\n", at);
     const std::string line = out.substr(b + 1, e == std::string::npos ? std::string::npos : e - b - 1);
-    EXPECT_NE(line.find("\x1b[91;40m"), std::string::npos) << p << " is not listed in red: " << line;
+    EXPECT_NE(line.find("\x1b[91m"), std::string::npos) << p << " is not listed in red: " << line;
   }
 }
 

@@ -21,9 +21,12 @@ TEST(GermanCatalogue, CoversTheDesignLoop) {
   kt::ProgramCopy prog;
   kt::TempDir proj;
   kt::RunResult r = kt::Run(prog.exe(), German({"-h"}, proj.path()));
-  EXPECT_NE(r.text().find("\n-d Probelauf: zeigen, was geschrieben oder gelöscht würde, nichts ändern\n"
-                          "-w beobachten: bei jedem Speichern der GUI-XML-Datei neu skizzieren (nicht mit "
-                          "-n, -a)\n\n"),
+  EXPECT_NE(r.text().find("\n-d, --dry-run  Probelauf: zeigen, was geschrieben oder gelöscht würde, "
+                          "nichts ändern\n"),
+            std::string::npos)
+      << r.text();
+  EXPECT_NE(r.text().find("\n-w, --watch    beobachten: bei jedem Speichern der GUI-XML-Datei neu "
+                          "skizzieren (nicht mit -n, -a)\n"),
             std::string::npos)
       << r.text();
 

@@ -62,15 +62,14 @@ TEST_F(TemplateRun, HoldsTheTextsOfSourcesAndGuiXml) {
   for (const char *id : {"Good morning", "See you later"}) EXPECT_TRUE(Holds(pot, id)) << id << "\n" << pot;
   for (const char *id : GUITEXTS) EXPECT_TRUE(Holds(pot, id)) << id << "\n" << pot;
   EXPECT_NE(pot.find("\"Project-Id-Version: demo "), std::string::npos) << pot;
-  // No header file: xgettext's own complaint, then the sources and the GUI.
+  // No header file: no xgettext run for it, then the sources and the GUI.
   const std::string out = Section(r.text());
-  EXPECT_EQ(out.rfind("\nGenerating .pot file for I18N\n\nFolder " + proj.path() + "\nxgettext(*.bi) >> xgettext: ", 0),
+  EXPECT_EQ(out.rfind("\nGenerating .pot file for I18N\n\nFolder " + proj.path() +
+                          "\nxgettext(*.bi) >> no such files\nxgettext(*.bas) >> Done!\n"
+                          "xgettext(*.ui) >> Done!\n",
+                      0),
             0u)
       << out;
-  // (xgettext may warn about an empty bug address before the GUI run is done.)
-  const size_t gui = out.find("\nxgettext(*.bas) >> Done!\nxgettext(*.ui) >> ");
-  ASSERT_NE(gui, std::string::npos) << out;
-  EXPECT_NE(out.find("Done!\n", gui + 30), std::string::npos) << out;
 }
 
 TEST_F(TemplateRun, GuiXmlFileWithUpperCaseExtension) {
@@ -117,7 +116,6 @@ TEST_F(TemplateRun, XgettextSpeaksToTheTerminal) {
   o.pty = true;
   kt::RunResult r = kt::Run(prog.exe(), o);
   ASSERT_EQ(r.exitCode, 0) << r.text();
-  EXPECT_NE(r.text().find("xgettext(*.bi) >> xgettext: "), std::string::npos)
-      << r.text();
+  EXPECT_NE(r.text().find("xgettext(*.bi) >> no such files"), std::string::npos) << r.text();
   EXPECT_TRUE(Holds(Template(), "Go away"));
 }

@@ -32,8 +32,8 @@ TEST(LoadRun, ProjectLoadSectionExactly) {
   kt::RunOptions o = kt::RunOptions::Args({tmp / "project/demo.ui", "-N"}, cwd.path());
   o.pty = true;
   r = kt::Run(prog.exe(), o);
-  EXPECT_NE(r.output.find("\x1b[96;40m" + tmp.path() + "/project\r\n"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("on_ok\x1b[91;40m-\x1b[39;49mclicked"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("\x1b[96m" + tmp.path() + "/project\r\n"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("on_ok\x1b[91m-\x1b[39mclicked"), std::string::npos) << r.output;
 }
 
 TEST(LoadRun, BareFileNameIsTakenFromTheStartFolder) {
@@ -79,7 +79,7 @@ TEST(LoadRun, MalformedFileEndsWithExitCodeOne) {
   o.pty = true;
   r = kt::Run(prog.exe(), o);
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.output.find("\x1b[91;40mnot well-formed XML: Error on line 3"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("\x1b[91mbad.ui >> not well-formed XML: Error on line 3"), std::string::npos) << r.output;
   EXPECT_EQ(t.find("RESULTS"), std::string::npos);
   // Nothing was generated.
   EXPECT_EQ(kt::ListDir(tmp.path()), std::vector<std::string>{"bad.ui"});

@@ -33,8 +33,12 @@ TEST(RunControl, HelpTextByteForByte) {
 
 TEST(RunControl, VersionLineWinsAndNothingIsLoaded) {
   kt::ProgramCopy p;
-  const std::regex version("\nWellcome to Kestrelgen\\(3\\.0\\)!\n\ncompiled: [0-9]{4}-[0-9]{2}-[0-9]{2}, [0-9]{2}:[0-9]{2}:[0-9]{2}"
-                                     " for LINUX\\. \\([A-Za-z]+ [0-9][0-9.]*\\)\n");
+  const std::regex version("\nWellcome to Kestrelgen\\(3\\.0\\)!\n\nKestrelgen 3\\.0\ncompiled: [0-9]{4}-[0-9]{2}-[0-9]{2}, [0-9]{2}:[0-9]{2}:[0-9]{2}"
+                                     " for LINUX\\. \\([A-Za-z]+ [0-9][0-9.]*\\)\n"
+                                     "Copyright \\(C\\) 2026 The Kestrelgen developers\n"
+                                     "License GPLv3\\+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>\\.\n"
+                                     "This is free software: you are free to change and redistribute it\\.\n"
+                                     "There is NO WARRANTY, to the extent permitted by law\\.\n");
   for (auto args : std::vector<std::vector<std::string>>{{"-v"}, {"-h", "-v"}, {"demo.ui", "-v"}}) {
     kt::RunResult r = RunIn(p, args);
     EXPECT_EQ(r.exitCode, 0);
@@ -62,7 +66,7 @@ TEST(RunControl, UnreadableFileEndsWithExitCodeOne) {
   EXPECT_EQ(r.exitCode, 1);
   const std::string out = r.text();
   EXPECT_EQ(out.rfind(WELCOME + "Folder " + p.dir() + "/data\n", 0), 0u) << out;
-  EXPECT_NE(out.find("missing.ui >> Cannot open file!"), std::string::npos) << out;
+  EXPECT_NE(out.find("missing.ui >> Cannot open file: No such file or directory"), std::string::npos) << out;
   // No display: the window is not offered; the run ends with the time stamp.
   EXPECT_EQ(out.find("Start GUI"), std::string::npos);
   EXPECT_TRUE(std::regex_search(out, std::regex("\n\n[0-9]{4}-[0-9]{2}-[0-9]{2}, [0-9]{2}:[0-9]{2}\n$"))) << out;
@@ -77,7 +81,7 @@ TEST(RunControl, ColoursOnlyOnATerminalAndRestoredAtTheEnd) {
   o.pty = true;
   kt::RunResult tty = kt::Run(p.exe(), o);
   EXPECT_EQ(tty.exitCode, 0);
-  EXPECT_NE(tty.output.find("\x1b[96;40mKestrelgen(3.0)"), std::string::npos) << tty.output;
+  EXPECT_NE(tty.output.find("\x1b[96mKestrelgen(3.0)"), std::string::npos) << tty.output;
   EXPECT_EQ(tty.output.substr(tty.output.size() - 4), "\x1b[0m");
   EXPECT_EQ(tty.text(), piped.output);
 
@@ -110,7 +114,7 @@ TEST(RunControl, StartGuiPromptAnswersAndBlockingOption) {
   EXPECT_FALSE(r.timedOut);
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.text().find(prompt), std::string::npos) << r.text();
-  EXPECT_NE(r.output.find("\x1b[91;40mY"), std::string::npos);
+  EXPECT_NE(r.output.find("\x1b[91mY"), std::string::npos);
 
   o.pty = false;
   o.script.clear();

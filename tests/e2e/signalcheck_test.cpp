@@ -21,9 +21,11 @@ TEST(SignalCheckRun, TyposAndForeignSignalsAreListedAndTheRunSucceeds) {
   EXPECT_EQ(r.exitCode, 0) << r.text();
   const std::string t = r.text();
   EXPECT_NE(t.find(std::string("Callbacks   : 7\n\n") + UNDEFINED +
-                   "  btn_ok GtkButton::clickd\n  btn_ok GtkButton::toggled\n"
+                   // Each line starts with where its <signal> element
+                   // stands, as GtkBuilder counts (the end of its start tag).
+                   "demo.ui:11:64: btn_ok GtkButton::clickd\ndemo.ui:12:65: btn_ok GtkButton::toggled\n"
                    "Classes the signal catalogue does not know (their signals are not checked):\n"
-                   "  fancy MyFancyWidget::sparkle\n\nFolder "),
+                   "demo.ui:23:64: fancy MyFancyWidget::sparkle\n\nFolder "),
             std::string::npos)
       << t;
   // The callbacks are written as before, the unknown signal's with the
@@ -37,7 +39,8 @@ TEST(SignalCheckRun, TyposAndForeignSignalsAreListedAndTheRunSucceeds) {
   kt::RunOptions o = kt::RunOptions::Args({"demo.ui", "-N"}, proj.path());
   o.pty = true;
   r = kt::Run(prog.exe(), o);
-  EXPECT_NE(r.output.find("  \x1b[91;40mbtn_ok GtkButton::clickd\r\n"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("demo.ui:11:64: \x1b[91mbtn_ok GtkButton::clickd\r\n"), std::string::npos)
+      << r.output;
 }
 
 TEST(SignalCheckRun, CorpusFilesRaiseNoAlarm) {

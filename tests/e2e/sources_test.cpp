@@ -113,7 +113,7 @@ TEST(SourcesRun, UnwritableProjectFolderFails) {
   EXPECT_EQ(r.exitCode, 1) << r.text();
   const std::string log = r.text();
   // Said once, before any file is tried.
-  EXPECT_NE(log.find("Error: Can't write to: " + proj.path() + "!\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Error: Can't write to: " + proj.path() + ": Permission denied\n"), std::string::npos) << log;
   EXPECT_EQ(log.find("Sketching"), std::string::npos) << log;
   EXPECT_EQ(log.find("Written"), std::string::npos) << log;
   EXPECT_EQ(kt::ListDir(proj.path()), std::vector<std::string>{"demo.ui"});

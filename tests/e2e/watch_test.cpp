@@ -192,7 +192,7 @@ TEST_F(WatchRun, MissingFileIsNotWatchedAndMalformedOneIs) {
   kt::RunResult r = kt::Run(prog.exe(), Options({"nothere.ui", "-w"}));
   EXPECT_FALSE(r.timedOut);
   EXPECT_EQ(r.exitCode, 1) << r.text();
-  EXPECT_NE(r.text().find("nothere.ui >> Cannot open file!\n"), std::string::npos) << r.text();
+  EXPECT_NE(r.text().find("nothere.ui >> Cannot open file: No such file or directory\n"), std::string::npos) << r.text();
   EXPECT_EQ(r.text().find("Watching"), std::string::npos) << r.text();
 
   // A file malformed from the start is watched; its first good save is

@@ -154,3 +154,28 @@ TEST(WindowRun, StartGuiOfferOpensAFullWindow) {
   ASSERT_NE(text.find(prompt), std::string::npos) << text;
   EXPECT_EQ(text.substr(text.find(prompt) + prompt.size()), "") << text;
 }
+
+// "--window FILE", as the desktop entry runs it for a file the user opens
+// with it: the window with the file loaded, its project files untouched.
+TEST(WindowRun, WindowOptionOpensTheWindowWithTheFileLoaded) {
+  if (!HaveDisplay()) GTEST_SKIP() << "needs a display (the test command runs ctest under xvfb-run)";
+  if (!HaveTools()) GTEST_SKIP() << "needs xdotool and import (tools/packages.txt)";
+  kt::ProgramCopy p;
+  kt::TempDir cwd, proj;
+  kt::CopyFile(kt::FixtureFile("runcontrol/demo.ui"), proj / "todo.ui");
+  kt::RunOptions o = kt::RunOptions::Args({"--window", proj / "todo.ui"}, cwd.path());
+  o.display = true;
+  o.timeoutMs = 40000;
+  Seen seen;
+  std::thread driver([&] { seen = Drive(p.exe(), "Kestrelgen(3.0): todo.ui", ShotPath("window-with-file.png")); });
+  kt::RunResult r = kt::Run(p.exe(), o);
+  driver.join();
+  ASSERT_FALSE(seen.window.empty()) << "no window titled Kestrelgen(3.0): todo.ui appeared, only: "
+                                     << seen.title << "\n" << r.output;
+  EXPECT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.output, "");
+  // Loaded only: nothing is generated until the user asks the window.
+  EXPECT_EQ(kt::ListDir(proj.path()), std::vector<std::string>{"todo.ui"});
+  EXPECT_EQ(kt::ListDir(cwd.path()), std::vector<std::string>{});
+}

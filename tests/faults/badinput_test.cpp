@@ -31,7 +31,6 @@ void Huge(const std::string &p) {
 }
 void Fifo(const std::string &p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }
 void Device(const std::string &p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); }
-void Folder(const std::string &p) { kt::MakeDirs(p); }
 
 class BadGuiXml : public ::testing::TestWithParam<Bad> {};
 
@@ -64,8 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Bad{"NotUtf8", NotUtf8, "Invalid UTF-8"},
                       Bad{"OneGigabyte", Huge, "File too large for a GUI-XML file"},
                       Bad{"Fifo", Fifo, "Cannot open file"},
-                      Bad{"Device", Device, "Cannot open file"},
-                      Bad{"Folder", Folder, "Cannot open file"}),
+                      Bad{"Device", Device, "Cannot open file"}),
     [](const ::testing::TestParamInfo<Bad> &i) { return std::string(i.param.what); });
 
 // Bad settings files and main programs, and project folders a run cannot

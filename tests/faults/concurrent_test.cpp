@@ -40,19 +40,20 @@ std::vector<std::string> FailureLines(const std::string &text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);)
     if (line.find("annot ") != std::string::npos || line.find("Error") != std::string::npos ||
-        line.find("ERROR") != std::string::npos || line.find("an't ") != std::string::npos)
+        line.find("ERROR") != std::string::npos || line.find("an't ") != std::string::npos ||
+        line.find("Another run") != std::string::npos)
       lines.push_back(line);
   return lines;
 }
 
 // Why a run failed, where the reason is not one that two runs at once may
-// give: a file to keep that the other run has just made ("File NAME >> Cannot
-// open file!"), or the template of sources that the other run's clean-up
+// give: files to keep that the other run has just made (said once: "Another
+// run on this project has written files meanwhile ..."), or the template of sources that the other run's clean-up
 // changed meanwhile (xgettext cannot open a callback file it removed). Lines that a run alone gives too (a missing settings
 // file) count as none.
 std::vector<std::string> Unexplained(const kt::RunResult &r, const std::set<std::string> &alone,
                                      const Snapshot &after, const std::string &project) {
-  static const std::regex kept("^File (.+) >> Cannot open file!$"),
+  static const std::regex lost("^Another run on this project has written files meanwhile; .*: [0-9]+$"),
       removed(".*xgettext: cannot open (.+)$");
   const std::string pot = "Error: Template incomplete, not written: " + project + "/demo.pot!";
   std::vector<std::string> odd;
@@ -61,7 +62,7 @@ std::vector<std::string> Unexplained(const kt::RunResult &r, const std::set<std:
     if (alone.count(line)) continue;
     said = true;
     std::smatch m;
-    if (std::regex_match(line, m, kept) && after.count(m[1].str())) continue;
+    if (std::regex_match(line, lost)) continue;
     if (std::regex_match(line, m, removed) && !after.count(m[1].str())) continue;
     if (line.size() >= pot.size() && line.compare(line.size() - pot.size(), pot.size(), pot) == 0) continue;
     odd.push_back(line);

@@ -119,7 +119,7 @@ std::vector<Call> ReadLog(const std::string &path) {
 }
 
 std::vector<std::string> RedTexts(const std::string &output) {
-  static const std::string red = "\x1b[91;40m";
+  static const std::string red = "\x1b[91m";
   std::vector<std::string> texts;
   for (size_t at = output.find(red); at != std::string::npos; at = output.find(red, at)) {
     at += red.size();

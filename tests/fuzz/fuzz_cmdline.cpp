@@ -1,21 +1,13 @@
 // fuzz_cmdline.cpp: fuzz target of the command-line split. The input is the
-// argument vector, the arguments separated by zero bytes. What must hold: the
-// line is the arguments joined by single blanks; the file name is the line up
-// to and including the first ".glade" (or else the first ".ui"), in any case,
-// and empty without either; every option is found at its first occurrence
-// after the file name, anywhere, and only there; and the run is a window run
-// exactly when there is no file name, no "-v" and no "-h".
+// argument vector, the arguments separated by zero bytes. What must hold:
+// either the line is refused (a message, and nothing else set), or the file
+// name is the one word that is no option (or any word after "--"), whole;
+// the options are one-letter options of the help, each once; and the run is
+// a window run exactly when there is no file name (or "--window"), no "-v"
+// and no "-h".
 #include "fuzz_support.h"
 
-namespace {
-
-std::string Lower(std::string s) {
-  for (char &c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-} // namespace
+#include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::string text = fz::Input(data, size);
@@ -28,27 +20,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
   }
   const CMDLINE c = SPLITCMDLINE(args);
-
-  std::string line;
-  for (size_t i = 0; i < args.size(); ++i) line += (i ? " " : "") + args[i];
-  FZ_CHECK(c.LINE == line, fz::Show(c.LINE));
-
-  const std::string low = Lower(line);
-  std::string file;
-  const size_t glade = low.find(".glade"), ui = low.find(".ui");
-  if (glade != std::string::npos) file = line.substr(0, glade + 6);
-  else if (ui != std::string::npos) file = line.substr(0, ui + 3);
-  FZ_CHECK(c.FILENAME == file, fz::Show(c.FILENAME) + " instead of " + fz::Show(file));
-  FZ_CHECK(c.OPTSTART == file.size() + 1, std::to_string(c.OPTSTART));
-
-  const char *options[] = {"-h", "-v", "-a", "-A", "-g", "-G", "-i", "-I",
-                           "-n", "-N", "-t", "-T", "-x", "-C"};
-  for (const char *o : options) {
-    const size_t at = line.find(o, file.size());
-    const size_t want = at == std::string::npos ? 0 : at + 1;
-    FZ_CHECK(c.POS(o) == want, std::string(o) + " at " + std::to_string(c.POS(o)));
-    FZ_CHECK(c.HAS(o) == (want != 0), o);
+  if (!c.ERROR.empty()) {
+    FZ_CHECK(c.FILENAME.empty() && c.OPTIONS.empty() && !c.WINDOWOPT, fz::Show(c.ERROR));
+    FZ_CHECK(!c.WINDOWRUN(), "a refused line runs nothing");
+    return 0;
   }
-  FZ_CHECK(c.WINDOWRUN() == (file.empty() && !c.HAS("-v") && !c.HAS("-h")), "run mode");
+  std::vector<std::string> files;
+  bool options = true;
+  for (const std::string &a : args) {
+    if (options && a == "--") options = false;
+    else if (!options || a.size() < 2 || a[0] != '-') files.push_back(a);
+  }
+  FZ_CHECK(files.size() <= 1, "more than one file accepted");
+  if (!files.empty()) FZ_CHECK(c.FILENAME == files[0], fz::Show(c.FILENAME));
+  else FZ_CHECK(c.FILENAME.empty() || c.WINDOWOPT, fz::Show(c.FILENAME));
+  for (size_t i = 0; i < c.OPTIONS.size(); ++i) {
+    FZ_CHECK(c.OPTIONS[i] && std::strchr("hvaACgGiInNtTxdwq", c.OPTIONS[i]), fz::Show(c.OPTIONS));
+    FZ_CHECK(c.OPTIONS.find(c.OPTIONS[i]) == i, "an option twice: " + fz::Show(c.OPTIONS));
+  }
+  FZ_CHECK(c.WINDOWRUN() == ((c.FILENAME.empty() || c.WINDOWOPT) && !c.HAS("-v") && !c.HAS("-h")),
+           "run mode");
   return 0;
 }

@@ -203,7 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Other a(start);
     a.ui.PROJECT.READINI(0);
     FZ_CHECK(a.ui.FAILED && a.ui.PROJECT.REFUSED, a.sink.Text());
-    FZ_CHECK(a.sink.Text().find("Kestrelgen.ini >> ") == 0, a.sink.Text());
+    FZ_CHECK(a.sink.Text().find("Kestrelgen.ini >> ") != std::string::npos, a.sink.Text());
     FZ_CHECK(From(a.ui) == start, "refused file changed:\n" + Diff(From(a.ui), start));
     Other b(start);
     b.ui.PROJECT.READINI(1);

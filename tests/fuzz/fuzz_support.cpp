@@ -175,6 +175,7 @@ void Begin() {
   g_len = 0;
   g_out = open_memstream(&g_buf, &g_len);
   APP.TERMOUT = g_out;
+  APP.TERMERR = g_out;
   APP.COLOURS = false;
   APP.UIFLAGS = TERMINAL;
   APP.FAILED = false;
@@ -197,11 +198,13 @@ std::string Log() {
 Sink::Sink(USERINT &ui) : ui_(ui) {
   out_ = open_memstream(&buf_, &len_);
   ui_.TERMOUT = out_;
+  ui_.TERMERR = out_;
   ui_.COLOURS = false;
 }
 
 Sink::~Sink() {
   ui_.TERMOUT = stdout;
+  ui_.TERMERR = stderr;
   std::fclose(out_);
   std::free(buf_);
 }

@@ -113,11 +113,13 @@ protected:
 TEST_F(Installed, EveryFileIsInItsPlace) {
   std::vector<std::string> expected = {
       "bin/Kestrelgen",
+      "bin/kestrelgen",
       "share/applications/" + APPID + ".desktop",
       "share/doc/kestrelgen/COPYING",
       "share/doc/kestrelgen/Kestrelgen_ReadMe.txt",
       "share/locale/de/LC_MESSAGES/Kestrelgen.mo",
       "share/man/man1/Kestrelgen.1",
+      "share/man/man1/kestrelgen.1",
       "share/metainfo/" + APPID + ".metainfo.xml",
   };
   // The window module, when the build makes one.
@@ -133,6 +135,17 @@ TEST_F(Installed, EveryFileIsInItsPlace) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Files(root_), expected);
   EXPECT_EQ(access(exe().c_str(), X_OK), 0);
+  // The lower-case command and its manual page lead to the program's, by
+  // names that survive the move of the tree.
+  for (const auto &link : {std::pair<std::string, std::string>{"bin/kestrelgen", "Kestrelgen"},
+                           {"share/man/man1/kestrelgen.1", "Kestrelgen.1"}}) {
+    char to[256] = {};
+    ASSERT_GT(readlink((root_ + "/" + link.first).c_str(), to, sizeof to - 1), 0) << link.first;
+    EXPECT_EQ(std::string(to), link.second) << link.first;
+  }
+  kt::RunResult v = kt::Run(root_ + "/bin/kestrelgen", kt::RunOptions::Args({"--version"}));
+  EXPECT_EQ(v.exitCode, 0) << v.output;
+  EXPECT_NE(v.output.find("\nKestrelgen 3.0\n"), std::string::npos) << v.output;
   EXPECT_EQ(kt::ReadFile(root_ + "/share/doc/kestrelgen/Kestrelgen_ReadMe.txt"),
             kt::ReadFile(KESTRELGEN_SOURCE_DIR "/Kestrelgen_ReadMe.txt"));
 }
@@ -162,6 +175,19 @@ TEST_F(Installed, IconsAreTheProgramsOwnPictureAtEverySize) {
     }
     g_object_unref(icon);
   }
+}
+
+// A file manager offers the program for Glade files ("Open with") and hands
+// it the file: the entry names their MIME types and runs the window with it.
+TEST_F(Installed, DesktopEntryOpensGladeFilesInTheWindow) {
+  const std::string entry = kt::ReadFile(root_ + "/share/applications/" + APPID + ".desktop");
+  EXPECT_NE(entry.find("\nExec=kestrelgen --window %f\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nMimeType=application/x-gtk-builder;application/x-glade;\n"), std::string::npos)
+      << entry;
+  if (!Have("desktop-file-validate")) GTEST_SKIP() << "needs desktop-file-validate (tools/packages.txt)";
+  const std::string out =
+      Shell("desktop-file-validate '" + root_ + "/share/applications/" + APPID + ".desktop' 2>&1; echo rc=$?");
+  EXPECT_EQ(out, "rc=0") << out;
 }
 
 TEST_F(Installed, DesktopEntryMetadataAndManualPagePassTheirCheckers) {
@@ -288,7 +314,7 @@ TEST_F(Installed, WindowFromTheMenuEntryKeepsItsDefaultsInTheUserSettingsFolder)
     const std::string ini = kt::ReadFile(c.folder + "/Kestrelgen.ini");
     // New defaults offer the start folder to the first file chooser.
     EXPECT_EQ(ini.rfind("LinuxPathName=" + start.path() + "\n", 0), 0u) << c.folder << "\n" << ini;
-    EXPECT_EQ(kt::ListDir(root_ + "/bin"), std::vector<std::string>{"Kestrelgen"});
+    EXPECT_EQ(kt::ListDir(root_ + "/bin"), (std::vector<std::string>{"Kestrelgen", "kestrelgen"}));
     EXPECT_EQ(kt::ListDir(start.path()), std::vector<std::string>{});
   }
 }

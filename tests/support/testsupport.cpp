@@ -62,6 +62,7 @@ std::vector<std::string> ChildEnvironment(const RunOptions &o) {
     std::string v = *e;
     if (!o.display && v.rfind("DISPLAY=", 0) == 0) continue;
     if (v.rfind("NO_COLOR=", 0) == 0) continue;
+    if (o.pty && v.rfind("TERM=", 0) == 0) continue;
     // GTK modules of the user's desktop are not the program's: a missing
     // one makes GTK complain on the terminal.
     if (v.rfind("GTK_MODULES=", 0) == 0 || v.rfind("GTK2_MODULES=", 0) == 0 ||
@@ -79,6 +80,11 @@ std::vector<std::string> ChildEnvironment(const RunOptions &o) {
     env.push_back(v);
   }
   env.push_back("LANG=C.UTF-8");
+  // A pseudo-terminal is a terminal that shows colours, whatever terminal
+  // (if any) the tests themselves run on; a test may name another.
+  if (o.pty && std::none_of(o.env.begin(), o.env.end(),
+                            [](const std::string &w) { return w.rfind("TERM=", 0) == 0; }))
+    env.push_back("TERM=xterm");
   for (const auto &v : o.env) env.push_back(v);
   return env;
 }

@@ -24,6 +24,7 @@ protected:
     here_ = CURRENTFOLDER();
     out_ = open_memstream(&buf_, &len_);
     APP.TERMOUT = out_;
+    APP.TERMERR = out_;
     APP.COLOURS = false;
     APP.UIFLAGS = TERMINAL;
     APP.FAILED = false;
@@ -47,6 +48,7 @@ protected:
     std::fclose(out_);
     std::free(buf_);
     APP.TERMOUT = stdout;
+    APP.TERMERR = stderr;
     APP.UIFLAGS = 0;
     APP.FAILED = false;
     XMLDATA &p = APP.PROJECT;

@@ -91,10 +91,9 @@ TEST_F(Template, HoldsTheStringsOfSourcesAndGuiXml) {
   EXPECT_NE(pot.find("\"Report-Msgid-Bugs-To: jo@example.org\\n\""), std::string::npos);
   EXPECT_NE(pot.find("# Copyright (C) YEAR Jo Author\n"), std::string::npos);
 
-  // No header file: that run fails with xgettext's own complaint, which is no
-  // failure of the whole run.
+  // No header file: xgettext is not run for it, and that is no failure.
   EXPECT_EQ(log.rfind("\nGenerating .pot file for I18N\n\nFolder " + dir.path() +
-                          "\nxgettext(*.bi) >> xgettext: ",
+                          "\nxgettext(*.bi) >> no such files\nxgettext(*.bas) >> Done!\n",
                       0),
             0u)
       << log;
@@ -157,7 +156,7 @@ TEST_F(Template, MissingKeltoFolderKeepsTheOldTemplateAndFails) {
   APP.PROJECT.FLAGS |= KELTO_FOLDER;
   APP.GENI18N();
   const std::string log = Log();
-  EXPECT_NE(log.find("Cannot open folder " + dir.path() + "/kelto\nFolder " + dir.path() + "\n"),
+  EXPECT_NE(log.find("Cannot open folder " + dir.path() + "/kelto: No such file or directory\nFolder " + dir.path() + "\n"),
             std::string::npos)
       << log;
   EXPECT_NE(log.find("\nxgettext(*.ui) >> Done!\n"), std::string::npos) << log;
@@ -232,7 +231,7 @@ TEST_F(Template, FolderWithoutRoomForTheNewTemplateStopsTheRun) {
   APP.PROJECT.PATH = dir / "gone";
   APP.GENI18N();
   EXPECT_EQ(Log(), "\nGenerating .pot file for I18N\n\nError: Can't write to: " + dir.path() +
-                       "/gone/demo.pot!\n");
+                       "/gone/demo.pot: No such file or directory\n");
   EXPECT_EQ(Pot(), "old");
   EXPECT_TRUE(APP.FAILED);
 }
@@ -249,7 +248,8 @@ TEST_F(Template, MissingXgettextIsReportedAndFails) {
       APP.GENI18N();
     }
     const std::string log = Log().substr(from);
-    for (const char *pattern : {"*.bi", "*.bas", "*.ui"})
+    EXPECT_NE(log.find("xgettext(*.bi) >> no such files\n"), std::string::npos) << log;
+    for (const char *pattern : {"*.bas", "*.ui"})
       EXPECT_NE(log.find(std::string("xgettext(") + pattern + ") >> Error: Can't run!\n"),
                 std::string::npos)
           << log;
@@ -304,21 +304,23 @@ TEST_F(Template, ArgumentGroupsAndMergeFlagPerRun) {
       "--keyword=pgettext:1c,2\n--keyword=dpgettext:2c,3\n--keyword=dcpgettext:2c,3\n"
       "--keyword=npgettext:1c,2,3\n--keyword=dnpgettext:2c,3,4\n--keyword=dcnpgettext:2c,3,4\n"
       "--language=awk\n";
-  const std::string sources = "--output=TMP\n" + sources0;
-  const std::string gui = "--output=TMP\n--no-wrap\n--from-code=utf-8\n--package-name=demo\n"
-                          "--package-version=1.2\n--msgid-bugs-address=jo@example.org\n"
-                          "--copyright-holder=Jo \"Q\" O'Neil\n--language=Glade\n";
+  // The package data in every run, so that no run leaves a header field
+  // empty.
+  const std::string package = "--package-name=demo\n"
+                              "--package-version=1.2\n--msgid-bugs-address=jo@example.org\n"
+                              "--copyright-holder=Jo \"Q\" O'Neil\n";
+  const std::string sources = "--output=TMP\n" + sources0 + package;
+  const std::string gui = "--output=TMP\n--no-wrap\n--from-code=utf-8\n" + package + "--language=Glade\n";
   APP.PROJECT.AUTH = "Jo \"Q\" O'Neil";
 
-  // No header: that run fails and leaves the merge flag for the next one.
+  // No header: no run for it, and the sources make the template.
   APP.GENI18N();
   EXPECT_EQ(runs(),
-            "@ " + here + "\n" + sources + "--force-po\n*.bi\n" +
             "@ " + here + "\n" + sources + "--force-po\ndemo.bas\non_button1_clicked.bas\n" +
             "@ " + here + "\n" + gui + "--join-existing\ndemo.ui\n");
   // A terminal run adds nothing of its own to the failed run's line.
   EXPECT_EQ(Log(), "\nGenerating .pot file for I18N\n\nFolder " + dir.path() +
-                       "\nxgettext(*.bi) >> xgettext(*.bas) >> Done!\nxgettext(*.ui) >> Done!\n");
+                       "\nxgettext(*.bi) >> no such files\nxgettext(*.bas) >> Done!\nxgettext(*.ui) >> Done!\n");
 
   // The kelto folder comes first and makes the template; the rest merge.
   unlink((bin / "runs").c_str());
@@ -329,9 +331,8 @@ TEST_F(Template, ArgumentGroupsAndMergeFlagPerRun) {
             0);
   APP.GENI18N();
   EXPECT_EQ(runs(),
-            "@ " + here + "/kelto\n--output=" + dir.path() + "/TMP\n" + sources0 +
+            "@ " + here + "/kelto\n--output=" + dir.path() + "/TMP\n" + sources0 + package +
             "--force-po\non_button1_clicked.bas\n" +
-            "@ " + here + "\n" + sources + "--join-existing\n*.bi\n" +
             "@ " + here + "\n" + sources + "--join-existing\ndemo.bas\n" +
             "@ " + here + "\n" + gui + "--join-existing\ndemo.ui\n");
   EXPECT_TRUE(kt::Exists(dir / "demo.pot"));
@@ -396,7 +397,7 @@ TEST_F(Template, WindowRunShowsTheResultInTheMessageView) {
   g_free(text);
   APP.TEXTBUF = nullptr;
   g_object_unref(buf);
-  EXPECT_EQ(shown.rfind("xgettext(*.bi) >> Error: Can't run!\nxgettext: ", 0), 0u) << shown;
+  EXPECT_EQ(shown.rfind("xgettext(*.bi) >> no such files\n", 0), 0u) << shown;
   EXPECT_NE(shown.find("\nxgettext(*.ui) >> Done!\n"), std::string::npos) << shown;
   EXPECT_EQ(Log(), "");
   EXPECT_TRUE(HasMsgid(Pot(), "Window title"));

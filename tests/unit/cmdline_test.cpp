@@ -1,56 +1,121 @@
-// Unit tests of the command-line split and the run-mode decision.
+// Unit tests of the command-line split, the run-mode decision and the
+// options' effect on the project model.
 #include <gtest/gtest.h>
 
 #include "Kestrelgen.h"
 
 namespace {
 
-struct SplitCase {
-  std::vector<std::string> args;
-  std::string file;
-  bool window;
-  std::vector<std::string> present, absent;
-};
+std::string Shown(const std::vector<std::string> &args) {
+  std::string s;
+  for (const std::string &a : args) s += "[" + a + "]";
+  return s;
+}
 
 } // namespace
 
-TEST(CommandLine, SplitAndRunMode) {
-  const SplitCase cases[] = {
-      {{}, "", true, {}, {"-v", "-h"}},
-      {{"-g"}, "", true, {"-g"}, {"-G"}},
-      {{"-v"}, "", false, {"-v"}, {}},
-      {{"-h"}, "", false, {"-h"}, {}},
-      {{"demo.ui", "-x", "-a"}, "demo.ui", false, {"-x", "-a"}, {"-A", "-n"}},
-      // The extension is matched in any case; the name keeps its case.
-      {{"/p/MAIN.UI", "-n"}, "/p/MAIN.UI", false, {"-n"}, {"-N"}},
-      // ".glade" before ".ui": x.ui.glade is one file name.
-      {{"x.ui.glade", "-t"}, "x.ui.glade", false, {"-t"}, {"-T"}},
-      // The first ".ui" ends the name; options are searched in the rest.
-      {{"my.uidata.ui", "-T"}, "my.ui", false, {"-T"}, {}},
-      // Blanks in a file name survive the joining of the arguments.
-      {{"my", "project.ui", "-i"}, "my project.ui", false, {"-i"}, {"-I"}},
-      // An option before the file name is part of the file name.
-      {{"-x", "file.ui"}, "-x file.ui", false, {}, {"-x"}},
-      // Without an extension the whole line is searched, inside words too.
-      {{"my-view"}, "", false, {"-v"}, {}},
-      {{"demo.ui", "-g-G"}, "demo.ui", false, {"-g", "-G"}, {}},
-      {{"demo.ui", "--no-x"}, "demo.ui", false, {"-x", "-n"}, {"-a"}},
+// Each word is an option or the file name, whole; the file stands anywhere.
+TEST(CommandLine, WordsAreOptionsOrTheFileName) {
+  const struct {
+    std::vector<std::string> args;
+    std::string file;
+    std::string options; // the one-letter options, in the order first given
+    bool window;
+  } cases[] = {
+      {{}, "", "", true},
+      {{"-g"}, "", "g", true},
+      {{"-v"}, "", "v", false},
+      {{"-h"}, "", "h", false},
+      {{"demo.ui", "-x", "-a"}, "demo.ui", "xa", false},
+      {{"-x", "demo.ui", "-A"}, "demo.ui", "xA", false}, // the file anywhere
+      {{"-nIt", "demo.ui"}, "demo.ui", "nIt", false},     // a bundle
+      {{"demo.ui", "-xx", "-x"}, "demo.ui", "x", false},  // once each
+      {{"/p/MAIN.UI", "-n"}, "/p/MAIN.UI", "n", false},
+      {{"notes.gtkbuilder"}, "notes.gtkbuilder", "", false},
+      // Folders are part of the name, whatever they are called.
+      {{"old.ui.bak/todo.ui", "-N"}, "old.ui.bak/todo.ui", "N", false},
+      {{"a.uix/notes.ui"}, "a.uix/notes.ui", "", false},
+      {{"my.uidata.ui", "-T"}, "my.uidata.ui", "T", false},
+      {{"x.ui.glade"}, "x.ui.glade", "", false},
+      // A word with a blank is one file name; a word without extension too.
+      {{"my project.ui", "-i"}, "my project.ui", "i", false},
+      {{"my-view"}, "my-view", "", false},
+      // Every long form and its letter.
+      {{"--help"}, "", "h", false},
+      {{"--version", "demo.ui"}, "demo.ui", "v", false},
+      {{"demo.ui", "--dry-run", "--watch", "--quiet"}, "demo.ui", "dwq", false},
+      {{"demo.ui", "-q", "-d", "-w", "-C", "-g", "-G", "-i", "-I", "-t", "-T", "-N", "-n"},
+       "demo.ui", "qdwCgGiItTNn", false},
+      {{"demo.ui", "--vers"}, "demo.ui", "v", false}, // a unique abbreviation
+      // "--window": the window, with the file loaded.
+      {{"--window", "demo.ui"}, "demo.ui", "", true},
+      {{"--window=demo.ui", "-g"}, "demo.ui", "g", true},
+      {{"--window"}, "", "", true},
+      {{"--window", "demo.ui", "-v"}, "demo.ui", "v", false},
+      // After "--" every word is a file name; "-" alone is one.
+      {{"--", "-x.ui"}, "-x.ui", "", false},
+      {{"-"}, "-", "", false},
   };
-  for (const SplitCase &c : cases) {
-    CMDLINE cmd = SPLITCMDLINE(c.args);
-    SCOPED_TRACE(cmd.LINE);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(Shown(c.args));
+    const CMDLINE cmd = SPLITCMDLINE(c.args);
+    EXPECT_EQ(cmd.ERROR, "");
     EXPECT_EQ(cmd.FILENAME, c.file);
+    EXPECT_EQ(cmd.OPTIONS, c.options);
     EXPECT_EQ(cmd.WINDOWRUN(), c.window);
-    for (const auto &o : c.present) EXPECT_TRUE(cmd.HAS(o.c_str())) << o;
-    for (const auto &o : c.absent) EXPECT_FALSE(cmd.HAS(o.c_str())) << o;
+    for (const char l : std::string("hvaACgGiInNtTxdwq")) {
+      const std::string o = std::string("-") + l;
+      EXPECT_EQ(cmd.HAS(o.c_str()), c.options.find(l) != std::string::npos) << o;
+    }
   }
 }
 
-TEST(CommandLine, OptionPositionsCountFromTheLineStart) {
-  CMDLINE cmd = SPLITCMDLINE({"a.glade", "-x"});
-  EXPECT_EQ(cmd.OPTSTART, 8u);
-  EXPECT_EQ(cmd.POS("-x"), 9u);
-  EXPECT_EQ(cmd.POS("-a"), 0u);
+// What cannot be used is refused as a whole, with a message that names it.
+TEST(CommandLine, RefusedWordsAreNamed) {
+  const struct {
+    std::vector<std::string> args;
+    std::string error;
+  } cases[] = {
+      {{"demo.ui", "--no-gui"}, "unrecognized option '--no-gui'"},
+      {{"--gui-in-source", "demo.ui"}, "unrecognized option '--gui-in-source'"},
+      {{"demo.ui", "--no-x=1"}, "unrecognized option '--no-x'"},
+      {{"-N", "-p", "todo.ui"}, "invalid option -- 'p'"},
+      {{"todo.ui", "-nZt"}, "invalid option -- 'Z'"},
+      {{"a.ui", "b.ui"}, "one GUI-XML file at a time, a second file name: 'b.ui'"},
+      {{"a.ui", "-x", "-", "-A"}, "one GUI-XML file at a time, a second file name: '-'"},
+      {{"--window=a.ui", "b.ui"}, "one GUI-XML file at a time, a second file name: 'b.ui'"},
+      {{"demo.ui", "--w"}, "option '--w' is ambiguous; possibilities: '--watch' '--window'"},
+      {{"demo.ui", "--help=yes"}, "option '--help' doesn't allow an argument"},
+      {{"demo.ui", "--color=blue"},
+       "invalid argument 'blue' for '--color'\nValid arguments are: 'auto', 'always', 'never'"},
+      {{""}, "an empty file name"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(Shown(c.args));
+    const CMDLINE cmd = SPLITCMDLINE(c.args);
+    EXPECT_EQ(cmd.ERROR, c.error);
+    // Nothing of a refused line counts: no file, no option, no window.
+    EXPECT_EQ(cmd.FILENAME, "");
+    EXPECT_EQ(cmd.OPTIONS, "");
+    EXPECT_FALSE(cmd.WINDOWRUN());
+  }
+}
+
+TEST(CommandLine, ColourChoice) {
+  const struct {
+    std::vector<std::string> args;
+    CMDLINE::COLORMODE mode;
+  } cases[] = {
+      {{"demo.ui"}, CMDLINE::COLOR_AUTO},
+      {{"--color=never", "demo.ui"}, CMDLINE::COLOR_NEVER},
+      {{"--color=always"}, CMDLINE::COLOR_ALWAYS},
+      {{"--color"}, CMDLINE::COLOR_ALWAYS},
+      {{"--color=never", "--colo=auto"}, CMDLINE::COLOR_AUTO}, // the last one counts
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(Shown(c.args));
+    EXPECT_EQ(SPLITCMDLINE(c.args).COLOR, c.mode);
+  }
 }
 
 TEST(CommandLine, WatchModeRefusesTheOptionsThatAsk) {
@@ -62,13 +127,13 @@ TEST(CommandLine, WatchModeRefusesTheOptionsThatAsk) {
       {{"demo.ui", "-w", "-A", "-N", "-x", "-d"}, ""},
       {{"demo.ui", "-w", "-n"}, "-n"},
       {{"demo.ui", "-a", "-w"}, "-a"},
-      {{"demo.ui", "-w-n-a"}, "-n"},     // found inside words, as every option
+      {{"demo.ui", "-wna"}, "-n"},       // in a bundle as well
       {{"demo.ui", "-n", "-a"}, ""},     // without watching, both ask as ever
       {{"demo.ui", "-n", "-A"}, ""},
   };
   for (const auto &c : cases) {
     CMDLINE cmd = SPLITCMDLINE(c.args);
-    SCOPED_TRACE(cmd.LINE);
+    SCOPED_TRACE(Shown(c.args));
     const std::string r = cmd.REFUSAL();
     if (!*c.refused) {
       EXPECT_EQ(r, "");
@@ -90,7 +155,7 @@ TEST(CommandLine, ProjectOptionsAfterTheLoad) {
   };
   for (const auto &c : cases) {
     CMDLINE cmd = SPLITCMDLINE(c.args);
-    SCOPED_TRACE(cmd.LINE);
+    SCOPED_TRACE(Shown(c.args));
     uint32_t flags = c.before;
     APPLYOPTIONS(cmd, flags);
     EXPECT_EQ(flags, c.after);

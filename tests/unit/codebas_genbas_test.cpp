@@ -272,7 +272,7 @@ TEST(CodeBasGenbas, KeltoFolderThatCannotBeMade) {
   cbt::DemoProject(dir.path(), XML_VALID | KELTO_FOLDER);
   env.Enter(dir.path());
   APP.GENBAS();
-  EXPECT_NE(env.Log().find("Cannot open folder " + (dir / "kelto") + "\n"), std::string::npos);
+  EXPECT_NE(env.Log().find("Cannot open folder " + (dir / "kelto") + ": Not a directory\n"), std::string::npos);
   EXPECT_TRUE(kt::Exists(dir / "demo_kelto.bas"));
   EXPECT_TRUE(APP.FAILED);
 }

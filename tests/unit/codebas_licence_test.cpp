@@ -210,7 +210,7 @@ TEST(CodeBasLicence, LicenceTextSpecialCases) {
   CODEBUF = "x\n";
   LIZENSECODE(p, "'< ");
   EXPECT_EQ(CODEBUF, "x\n");
-  EXPECT_EQ(env.Log(), "File " + (lf.dir / "data/v.lic") + " >> Cannot open file!\n");
+  EXPECT_EQ(env.Log(), "File " + (lf.dir / "data/v.lic") + " >> Cannot open file: No such file or directory\n");
   EXPECT_TRUE(APP.FAILED);
 }
 

@@ -102,7 +102,7 @@ TEST(CodeBasPrimitives, WriteCodeWritesAndReports) {
   CODEBUF = "other\n";
   EXPECT_FALSE(WRITE_CODE("out.bas", true));
   EXPECT_EQ(kt::ReadFile(dir / "out.bas"), "new\n");
-  EXPECT_EQ(env.Log(), "File out.bas >> Cannot open file!\n");
+  EXPECT_EQ(env.Log(), "File out.bas >> Cannot open file: File exists\n");
   EXPECT_TRUE(APP.FAILED);
   EXPECT_EQ(CODEBUF, "other\n");
   // An empty buffer gives an empty file.
@@ -122,7 +122,7 @@ TEST(CodeBasPrimitives, WriteCodeIntoReadOnlyFolderFails) {
     env.Enter(dir.path());
     CODEBUF = "x\n";
     EXPECT_FALSE(WRITE_CODE("out.bas"));
-    EXPECT_EQ(env.Log(), "File out.bas >> Cannot open file!\n");
+    EXPECT_EQ(env.Log(), "File out.bas >> Cannot open file: Permission denied\n");
     EXPECT_TRUE(APP.FAILED);
     EXPECT_TRUE(kt::ListDir(dir.path()).empty());
   });

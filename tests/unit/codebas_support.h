@@ -69,6 +69,7 @@ public:
     saved_colours_ = APP.COLOURS;
     out_ = open_memstream(&buf_, &len_);
     APP.TERMOUT = out_;
+    APP.TERMERR = out_;
     APP.UIFLAGS = TERMINAL;
     APP.COLOURS = false;
     APP.FAILED = false;
@@ -81,6 +82,7 @@ public:
   ~Env() {
     if (chdir(cwd_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << cwd_;
     APP.TERMOUT = saved_out_;
+    APP.TERMERR = stderr;
     APP.UIFLAGS = saved_flags_;
     APP.PROGDIR = saved_progdir_;
     APP.COLOURS = saved_colours_;

@@ -135,7 +135,7 @@ TEST(CodeBasGui, MissingGuiXmlWritesTheHeadOnly) {
   unlink((g.dir / "demo.ui").c_str());
   GUICODE(APP.PROJECT);
   EXPECT_EQ(g.Body(), "");
-  EXPECT_EQ(g.env.Log(), "File " + (g.dir / "demo.ui") + " >> Cannot open file!\n"
+  EXPECT_EQ(g.env.Log(), "File " + (g.dir / "demo.ui") + " >> Cannot open file: No such file or directory\n"
                          "File demo_gui.bas >> Written!\n");
   EXPECT_TRUE(APP.FAILED);
 }
@@ -357,7 +357,7 @@ TEST(CodeBasMain, ExistingMainProgramIsNeverReplaced) {
   APP.PROJECT.NAME = "demo";
   BASCODE(APP.PROJECT);
   EXPECT_EQ(kt::ReadFile(dir / "demo.bas"), "mine\n");
-  EXPECT_NE(env.Log().find("File demo.bas >> Cannot open file!\n"), std::string::npos);
+  EXPECT_NE(env.Log().find("File demo.bas >> Cannot open file: File exists\n"), std::string::npos);
   EXPECT_TRUE(APP.FAILED);
 }
 

@@ -67,8 +67,8 @@ TEST_F(ProjFiles, RunGoesOnAfterFailedWrites) {
   APP.UIFLAGS = TERMINAL | MAKE | GEANY | WIN;
   APP.GENPROJ();
   EXPECT_EQ(Log(), "\nCreating project files\n\nCannot open folder " + gone +
-                       "\nFile makefile >> Cannot open file!\n"
-                       "File demo.geany >> Cannot open file!\n"
-                       "File demo.rc >> Cannot open file!\nDone!\n");
+                       ": No such file or directory\nFile makefile >> Cannot open file: No such file or directory\n"
+                       "File demo.geany >> Cannot open file: No such file or directory\n"
+                       "File demo.rc >> Cannot open file: No such file or directory\nDone!\n");
   EXPECT_TRUE(APP.FAILED);
 }

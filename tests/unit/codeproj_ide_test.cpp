@@ -116,6 +116,6 @@ TEST_F(ProjFiles, FailedWriteIsReportedAndLeavesNothing) {
   ASSERT_EQ(chdir(gone.c_str()), 0);
   ASSERT_EQ(rmdir(gone.c_str()), 0);
   JELLYCODE(p);
-  EXPECT_EQ(Log(), "File demo.jfp >> Cannot open file!\n");
+  EXPECT_EQ(Log(), "File demo.jfp >> Cannot open file: No such file or directory\n");
   EXPECT_TRUE(APP.FAILED);
 }

@@ -63,6 +63,7 @@ protected:
     COPYMODEL(oldmodel_, APP.PROJECT);
     log_ = open_memstream(&logbuf_, &loglen_);
     APP.TERMOUT = log_;
+    APP.TERMERR = log_;
     APP.COLOURS = false;
     APP.FAILED = false;
     APP.UIFLAGS = TERMINAL;
@@ -76,6 +77,7 @@ protected:
 
   void TearDown() override {
     APP.TERMOUT = oldout_;
+    APP.TERMERR = stderr;
     APP.UIFLAGS = oldflags_;
     APP.COLOURS = oldcolours_;
     APP.FAILED = oldfailed_;

@@ -143,7 +143,7 @@ TEST(Layout, InstalledWindowStartKeepsTheDefaultsInTheUserFolder) {
   s.ui.UIFLAGS = WINDOW;
   const std::string folder = t.config + "/kestrelgen";
   std::string out = s.Load("");
-  EXPECT_EQ(out, "Folder " + folder + "\nKestrelgen.ini >> Cannot open file!\n"
+  EXPECT_EQ(out, "Folder " + folder + "\nKestrelgen.ini >> not there yet (new)\n"
                  "Setting default values!\nKestrelgen.ini >> Written!\n");
   EXPECT_EQ(kt::ListDir(t.bin), std::vector<std::string>{}); // nothing beside the program
   const std::string ini = kt::ReadFile(folder + "/Kestrelgen.ini");

@@ -29,12 +29,16 @@ template <class F> std::string WithInput(const std::string &input, F f) {
   const bool oldColours = APP.COLOURS;
   const uint32_t oldFlags = APP.UIFLAGS;
   APP.TERMOUT = out;
+  APP.TERMERR = out;
   APP.COLOURS = true;
+  APP.ERRCOLOURS = true;
   APP.UIFLAGS = TERMINAL;
   f();
   std::fclose(out);
   APP.TERMOUT = oldOut;
+  APP.TERMERR = stderr;
   APP.COLOURS = oldColours;
+  APP.ERRCOLOURS = false;
   APP.UIFLAGS = oldFlags;
   dup2(saved, 0);
   close(saved);
@@ -43,8 +47,10 @@ template <class F> std::string WithInput(const std::string &input, F f) {
   return s;
 }
 
-const std::string RED = "\x1b[91;40m";
-const std::string PLAIN = "\x1b[39;49m";
+const std::string RED = "\x1b[91m";
+const std::string PLAIN = "\x1b[39m";
+const std::string BLUE = "\x1b[96m";
+const std::string RESET = "\x1b[0m";
 
 } // namespace
 
@@ -90,7 +96,7 @@ TEST(MessageLog, ColoursOfThePrintOperations) {
     APP.RAUS("c\n");
     APP.RAUSROT("d");
   });
-  EXPECT_EQ(out, "\x1b[93;40m\nHead\x1b[96;40ma\x1b[96;40mb" + PLAIN + "c\n" + RED + "d");
+  EXPECT_EQ(out, "\x1b[93m\nHead\x1b[96ma\x1b[96mb" + PLAIN + "c\n" + RED + "d");
 }
 
 TEST(MessageLog, FolderAndFileReports) {
@@ -98,6 +104,7 @@ TEST(MessageLog, FolderAndFileReports) {
   ASSERT_NE(getcwd(here, sizeof here), nullptr);
   std::string out = WithInput("", [] {
     APP.COLOURS = false;
+    APP.ERRCOLOURS = false;
     APP.FOLDER("/nonexistent-folder-of-kestrelgen");
     APP.FOLDER("/");
     EXPECT_EQ(APP.NO(0, "a.ui"), 0);
@@ -105,7 +112,8 @@ TEST(MessageLog, FolderAndFileReports) {
     APP.RAUS(APP.FILENAME2UTF8(""));
   });
   EXPECT_EQ(CURRENTFOLDER(), "/");
-  EXPECT_EQ(out, "Cannot open folder /nonexistent-folder-of-kestrelgen\nFolder /\n"
-                 "a.uib.ui >> Cannot open file!\nUnknown file name");
+  // An errno value as the code: the reason stands in place of the "!".
+  EXPECT_EQ(out, "Cannot open folder /nonexistent-folder-of-kestrelgen: No such file or directory\n"
+                 "Folder /\na.uib.ui >> Cannot open file: No such file or directory\nUnknown file name");
   ASSERT_EQ(chdir(here), 0);
 }

@@ -38,9 +38,12 @@ TEST(RunWrites, HeldReportsKeepTheirPlaceAndTellWhatBecameOfEachFile) {
   EXPECT_EQ(env.Log(), "before\n"
                        "File one.bas >> Written!\n"
                        "between\n"
-                       "File two.bas >> Cannot open file!\n"
-                       "File missing/three.bas >> Cannot open file!\n"
-                       "after\n");
+                       "File missing/three.bas >> Cannot open file: No such file or directory\n"
+                       "after\n"
+                       // The user's file appeared meanwhile, as when another
+                       // run wrote it: said once, at the end.
+                       "Another run on this project has written files meanwhile; they are left as "
+                       "it wrote them: 1\n");
   EXPECT_EQ(kt::ReadFile(dir / "one.bas"), "one\n");
   EXPECT_EQ(kt::ReadFile(dir / "two.bas"), "user's\n");
   EXPECT_EQ(kt::ListDir(dir.path()), (std::vector<std::string>{"one.bas", "two.bas"}));

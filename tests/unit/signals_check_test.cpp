@@ -141,11 +141,13 @@ TEST(SignalsCheck, ScanListsThemInRedAndStaysValid) {
   const std::string want =
       PLAIN + "Callbacks   : 6\n" + RED +
       "\nSignals their object's class does not have (GtkBuilder refuses them):\n" + PLAIN +
-      "  " + RED + "okButton GtkButton::clickd\n" + PLAIN + "  " + RED +
-      "okButton GtkButton::toggled\n" + PLAIN + "  " + RED + "win GtkWindow::clicked\n" + PLAIN +
-      "  " + RED + "other GtkButton::clickd\n" + RED +
+      // Where the first <signal> element of each stands: its line, and the
+      // end of its start tag in that line.
+      "demo.ui:6:44: " + RED + "okButton GtkButton::clickd\n" + PLAIN + "demo.ui:8:46: " + RED +
+      "okButton GtkButton::toggled\n" + PLAIN + "demo.ui:10:51: " + RED + "win GtkWindow::clicked\n" +
+      PLAIN + "demo.ui:17:44: " + RED + "other GtkButton::clickd\n" + RED +
       "Classes the signal catalogue does not know (their signals are not checked):\n" + PLAIN +
-      "  " + RED + "fancy MyFancyWidget::sparkle\n" + PLAIN + "\n" + PLAIN + "Folder ";
+      "demo.ui:14:50: " + RED + "fancy MyFancyWidget::sparkle\n" + PLAIN + "\n" + PLAIN + "Folder ";
   EXPECT_NE(out.find(want), std::string::npos) << out;
 }
 
@@ -161,7 +163,7 @@ TEST(SignalsCheck, LibgladeWidgetsAndRefusedNamesBeforeTheList) {
   // One empty line between the two red blocks, and one after the list.
   EXPECT_NE(out.find("Rename properly before further operation!\n\n"
                      "Signals their object's class does not have (GtkBuilder refuses them):\n"
-                     "  main GtkWindow::clickd\n\nFolder "),
+                     "demo.glade:4:43: main GtkWindow::clickd\n\nFolder "),
             std::string::npos)
       << out;
 }
@@ -179,7 +181,7 @@ TEST(SignalsCheck, GoodSignalsPassAndNothingIsCheckedWithoutHierarchy) {
                                "</object>\n"));
     const std::string out = s.LoadFile("demo.ui");
     const std::string list = "Signals their object's class does not have (GtkBuilder refuses "
-                             "them):\n  tb GtkToggleButton::sparkle\n\nFolder ";
+                             "them):\ndemo.ui:7:42: tb GtkToggleButton::sparkle\n\nFolder ";
     EXPECT_EQ(out.find(list) != std::string::npos, hierarchy) << out;
     EXPECT_EQ(out.find("Classes the"), std::string::npos) << out;
     EXPECT_EQ(s.P().SIGNALWARNINGS.size(), hierarchy ? 1u : 0u);
@@ -203,9 +205,9 @@ TEST(SignalsCheck, TemplateClassMayHaveSignalsOfItsOwn) {
   const std::string out = s.LoadFile("demo.ui");
   EXPECT_NE(out.find("Callbacks   : 4\n\n"
                      "Signals their object's class does not have (GtkBuilder refuses them):\n"
-                     "  btn GtkButton::sparkle\n"
+                     "demo.ui:8:54: btn GtkButton::sparkle\n"
                      "Classes the signal catalogue does not know (their signals are not checked):\n"
-                     "  ExampleWindow::sparkle\n  ExampleWindow::toggled\n\nFolder "),
+                     "demo.ui:6:48: ExampleWindow::sparkle\ndemo.ui:10:48: ExampleWindow::toggled\n\nFolder "),
             std::string::npos)
       << out;
 }

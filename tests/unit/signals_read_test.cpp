@@ -33,6 +33,7 @@ Reading Read(const std::string &dir, const std::string &name) {
   const uint32_t oldflags = APP.UIFLAGS;
   const bool oldcolours = APP.COLOURS, oldfailed = APP.FAILED;
   APP.TERMOUT = sink;
+  APP.TERMERR = sink;
   APP.UIFLAGS = TERMINAL;
   APP.COLOURS = false;
   APP.FAILED = false;
@@ -43,6 +44,7 @@ Reading Read(const std::string &dir, const std::string &name) {
   EXPECT_EQ(chdir(here.c_str()), 0);
   r.failed = APP.FAILED;
   APP.TERMOUT = oldout;
+  APP.TERMERR = stderr;
   APP.UIFLAGS = oldflags;
   APP.COLOURS = oldcolours;
   APP.FAILED = oldfailed;
@@ -167,7 +169,7 @@ TEST(SignalsRead, RefusedNameIsReportedAndCounted) {
 TEST(SignalsRead, MissingFileLeavesAnEmptyCatalogue) {
   kt::TempDir dir;
   Reading r = Read(dir.path(), "Signals9.def");
-  EXPECT_EQ(r.log, "Signals9.def >> Cannot open file!\n");
+  EXPECT_EQ(r.log, "Signals9.def >> Cannot open file: No such file or directory\n");
   EXPECT_EQ(r.sig->AZ(), 0);
   EXPECT_TRUE(r.sig->CLASSES.empty());
   EXPECT_TRUE(r.failed);

@@ -53,7 +53,7 @@ TEST_F(WindowChecks, LoadShowsTheChecksInTheMessageView) {
   const std::string view = kw::ViewText();
   const std::string lists =
       "Signals their object's class does not have (GtkBuilder refuses them):\n"
-      "  tog GtkToggleButton::clickd\n\n";
+      "demo.ui:5:46: tog GtkToggleButton::clickd\n\n";
   const std::string drift =
       "     changed: 1 (head differs from the signal's)\n"
       "         new: 1 (to be written)\n  deprecated: 0\n\n"

@@ -184,13 +184,13 @@ TEST_F(Handlers, HelpShowsTheReadmeAndTheCommandLineHelp) {
   EXPECT_EQ(ViewText(), "Help function\n\nFolder " + progdir_.path() +
                             "\nKestrelgen_ReadMe.txt:\n\nFirst line\nsecond line\n\nlast line without end\n"
                             "Command-line-help\n\n" + help);
-  // The window's help text has one empty line after the last line of the
-  // first part, the terminal's two; the added lines follow.
+  // The window's help text ends with one empty line, the terminal's with two;
+  // every option stands in the option block, before that end.
   const std::string end = "\nTo use aditional functions => start with GUI.\n\n";
-  const size_t at = help.find(end);
-  ASSERT_NE(at, std::string::npos) << help;
-  EXPECT_EQ(help.substr(at + end.size(), 3), "-d ") << help;
-  EXPECT_EQ(HELPTEXT(false), help.substr(0, at + end.size()) + "\n" + help.substr(at + end.size()));
+  ASSERT_GE(help.size(), end.size());
+  EXPECT_EQ(help.substr(help.size() - end.size()), end) << help;
+  EXPECT_EQ(HELPTEXT(false), help + "\n");
+  EXPECT_NE(help.find("\n-d, --dry-run "), std::string::npos) << help;
 
   // Without the readme: reported in red, the command-line help all the same.
   kt::TempDir empty;

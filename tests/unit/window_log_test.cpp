@@ -61,7 +61,8 @@ TEST_F(WindowLog, PrintOperationsInsertInOrderWithTheirTags) {
   APP.RAUSCLR("");
   APP.NO(1, "missing.txt");
   APP.FOLDER("/nonexistent-folder-of-the-test");
-  EXPECT_EQ(ViewText(), "missing.txt >> Cannot open file!\nCannot open folder /nonexistent-folder-of-the-test\n");
+  EXPECT_EQ(ViewText(), "missing.txt >> Cannot open file!\nCannot open folder /nonexistent-folder-of-the-test: "
+                        "No such file or directory\n");
   EXPECT_EQ(TagsAt(0), V({"red_fg"}));
   EXPECT_EQ(TagsAt(55), V({"red_fg"}));
 }

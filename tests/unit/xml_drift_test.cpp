@@ -169,7 +169,7 @@ TEST_F(DriftScan, ChangedFilesAreCountedAndListedAndNeverRewritten) {
   const std::string want =
       PLAIN + "    existing: " + BLUE + "4" + PLAIN + " (staying unchanged)\n" + PLAIN +
       "     changed: " + RED + "3" + PLAIN + " (head differs from the signal's)\n" + PLAIN +
-      "         new: " + RED + "1" + PLAIN + " (to be written)\n" + PLAIN + "  deprecated: " + PLAIN +
+      "         new: " + PLAIN + "1" + PLAIN + " (to be written)\n" + PLAIN + "  deprecated: " + PLAIN +
       "0\n" + RED + "\nCallback files whose head differs from their signal's (the files stay unchanged):\n" +
       PLAIN + "  " + BLUE + "on_resp.bas" + PLAIN + ": dlg GtkDialog::response\n" + PLAIN + "    old: " + RED +
       "SUB on_resp CDECL ALIAS \"on_resp\" (BYVAL dialog AS GtkDialog PTR, BYVAL response_id AS int, "

@@ -102,7 +102,7 @@ TEST(XmlLoad, EmptyPathReadsOrCreatesTheDefaultSettings) {
   m.FLAGS = MAIN_FOUND | XML_VALID | GUI_IN_CODE;
   m.NAME = "old";
   std::string out = s.Load("");
-  EXPECT_EQ(out, "Folder " + s.ui.PROGDIR + "\nKestrelgen.ini >> Cannot open file!\n"
+  EXPECT_EQ(out, "Folder " + s.ui.PROGDIR + "\nKestrelgen.ini >> not there yet (new)\n"
                  "Setting default values!\nKestrelgen.ini >> Written!\n");
   EXPECT_EQ(m.MAINWINDOW, "kept");
   EXPECT_EQ(m.NAME, "");

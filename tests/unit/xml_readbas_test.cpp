@@ -190,7 +190,7 @@ TEST(XmlReadBas, MissingMainProgramClearsMainFoundOnly) {
   s.P().AUTH = "a";
   s.Take();
   s.P().READBAS();
-  EXPECT_EQ(s.Take(), "demo.bas >> Cannot open file!\n");
+  EXPECT_EQ(s.Take(), "demo.bas >> not there yet (new)\n");
   EXPECT_EQ(s.P().FLAGS, I18N);
   EXPECT_EQ(s.P().AUTH, "a");
   EXPECT_FALSE(s.ui.FAILED);

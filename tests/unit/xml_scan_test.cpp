@@ -77,7 +77,7 @@ TEST(XmlScan, WorkedExample) {
   EXPECT_TRUE(m.FLAGS & XML_VALID);
   EXPECT_TRUE(m.FORMAT == XMLFORMAT::BUILDER);
   EXPECT_EQ(out, "\nLoad / analyse\n\nFolder " + s.dir.path() +
-                     "\nKestrelgen.ini >> Red!\ndemo.bas >> Cannot open file!\n" +
+                     "\nKestrelgen.ini >> Red!\ndemo.bas >> not there yet (new)\n" +
                      Report("2.16", 2, 2, s.dir.path(),
                             "    existing: 0\n     changed: 0\n         new: 2 (to be written)\n"
                             "  deprecated: 0\n"
@@ -100,8 +100,9 @@ TEST(XmlScan, ReportColoursAndExistingCallbacks) {
   const std::string tail = PLAIN + "Callbacks   : 3\n" + PLAIN + "Folder " + BLUE + s.dir.path() + "/\n" +
                            PLAIN + "    existing: " + BLUE + "1" + PLAIN + " (staying unchanged)\n" +
                            PLAIN + "     changed: " + PLAIN + "0\n" +
-                           PLAIN + "         new: " + RED + "2" + PLAIN + " (to be written)\n" +
-                           PLAIN + "  deprecated: " + PLAIN + "0\n" + PLAIN + "to be writen: " + RED +
+                           // New files are nothing wrong: not in red.
+                           PLAIN + "         new: " + PLAIN + "2" + PLAIN + " (to be written)\n" +
+                           PLAIN + "  deprecated: " + PLAIN + "0\n" + PLAIN + "to be writen: " +
                            "demo_kelto.bas\n" + PLAIN + "    existing: " + BLUE + "demo.bas\n" + PLAIN +
                            "Done!\n";
   ASSERT_GE(out.size(), tail.size());
@@ -550,7 +551,7 @@ TEST(XmlScan, MalformedFileIsReportedWithItsLineAndNotTaken) {
   EXPECT_EQ(s.P().MAINWINDOW, "");
   EXPECT_EQ(s.P().HANDLERS->AZ(), 0);
   EXPECT_EQ(s.P().NAME, "demo"); // the project stays, to be mended
-  const std::string head = BLUE + "demo.ui" + PLAIN + " >> " + RED + "not well-formed XML: Error on line 4";
+  const std::string head = RED + "demo.ui >> not well-formed XML: Error on line 4";
   EXPECT_NE(out.find(head), std::string::npos) << out;
   EXPECT_EQ(out.find("RESULTS"), std::string::npos);
   EXPECT_EQ(out.back(), '\n');
@@ -583,6 +584,6 @@ TEST(XmlScan, MissingFileMakesANewProject) {
   EXPECT_EQ(s.P().NAME, "New_file");
   EXPECT_EQ(s.P().EXT, ".ui");
   EXPECT_FALSE(s.P().FLAGS & XML_VALID);
-  const std::string last = "\ngone.glade >> Cannot open file!\n";
+  const std::string last = "\ngone.glade >> Cannot open file: No such file or directory\n";
   EXPECT_EQ(out.substr(out.size() - last.size()), last);
 }

@@ -144,7 +144,7 @@ TEST(XmlSettings, MissingProjectFileChangesNothing) {
   s.P().AUTH = "a";
   s.Take();
   s.P().READINI(0);
-  EXPECT_EQ(s.Take(), "Kestrelgen.ini >> Cannot open file!\n");
+  EXPECT_EQ(s.Take(), "Kestrelgen.ini >> not there yet (new)\n");
   EXPECT_EQ(s.P().AUTH, "a");
   EXPECT_FALSE(s.ui.FAILED);
   EXPECT_FALSE(kt::Exists(s.dir / "Kestrelgen.ini"));
@@ -200,7 +200,7 @@ TEST(XmlSettings, FailedSaveIsReportedAndKeepsTheModel) {
   s.P().LINUXPATH = "/before";
   s.Take();
   EXPECT_FALSE(s.P().SAVEINI());
-  EXPECT_EQ(s.Take(), "Kestrelgen.ini >> Cannot open file!\n");
+  EXPECT_EQ(s.Take(), "Kestrelgen.ini >> Cannot open file: Is a directory\n");
   EXPECT_TRUE(s.ui.FAILED);
   EXPECT_EQ(s.P().LINUXPATH, "/before");
   EXPECT_EQ(kt::ListDir(s.dir.path()), std::vector<std::string>{"Kestrelgen.ini"}); // no leftovers
@@ -217,7 +217,7 @@ TEST(XmlSettings, DefaultsModeWritesTheDefaultFile) {
   s.ui.UIFLAGS |= MAKE | WIN;
   s.Take();
   m.READINI(1);
-  EXPECT_EQ(s.Take(), "Kestrelgen.ini >> Cannot open file!\nSetting default values!\n"
+  EXPECT_EQ(s.Take(), "Kestrelgen.ini >> not there yet (new)\nSetting default values!\n"
                       "Kestrelgen.ini >> Written!\n");
   EXPECT_EQ(m.AUTH, "");
   EXPECT_EQ(m.VERS, "0.0");
@@ -262,7 +262,9 @@ TEST(XmlSettings, LinesUpToTheLimitAreTakenLongerOnesRefused) {
         EXPECT_EQ(m.MAIL, "a@b");
         EXPECT_FALSE(s.ui.FAILED);
       } else {
-        EXPECT_EQ(out, "Kestrelgen.ini >> line 2 too long (more than 65536 bytes)!\n");
+        // The name ends its line on standard output, the error stands whole
+        // on standard error.
+        EXPECT_EQ(out, "Kestrelgen.ini\nKestrelgen.ini >> line 2 too long (more than 65536 bytes)!\n");
         EXPECT_EQ(m.AUTH, "old");
         EXPECT_TRUE(s.ui.FAILED);
       }

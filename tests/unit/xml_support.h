@@ -15,16 +15,18 @@
 
 namespace xt {
 
-const std::string BLUE = "\x1b[96;40m";
-const std::string RED = "\x1b[91;40m";
-const std::string PLAIN = "\x1b[39;49m";
+const std::string BLUE = "\x1b[96m";
+const std::string RED = "\x1b[91m";
+const std::string PLAIN = "\x1b[39m";
 
 class Session {
 public:
   explicit Session(bool colours = false) : cwd_(CURRENTFOLDER()) {
     out_ = open_memstream(&buf_, &len_);
     ui.TERMOUT = out_;
+    ui.TERMERR = out_;
     ui.COLOURS = colours;
+    ui.ERRCOLOURS = colours;
     ui.UIFLAGS = TERMINAL;
     ui.SIG2 = std::make_unique<SIGDATA>();
     ui.SIG3 = std::make_unique<SIGDATA>();
