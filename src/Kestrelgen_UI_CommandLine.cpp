@@ -18,6 +18,8 @@ CMDLINE SPLITCMDLINE(const std::vector<std::string> &args) {
   size_t at = lower.find(".glade");
   if (at != std::string::npos) {
     c.OPTSTART = at + 1 + 6;
+  } else if ((at = lower.find(".gtkbuilder")) != std::string::npos) {
+    c.OPTSTART = at + 1 + 11; // a GtkBuilder file under its other name
   } else if ((at = lower.find(".ui")) != std::string::npos) {
     c.OPTSTART = at + 1 + 3;
   } else {
