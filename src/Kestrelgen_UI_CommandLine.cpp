@@ -1,8 +1,9 @@
 // Kestrelgen_UI_CommandLine.cpp: splitting the command line into the GUI-XML
 // file name and the options. The arguments are joined by single blanks; the
-// first ".glade" (else ".ui"), in any case, ends the file name, and each option
-// is found anywhere in the rest of the line, also inside longer words. Also
-// the options' effect on the project model, and the combinations refused.
+// first ".glade" (else ".gtkbuilder", else ".ui"), in any case, ends the file
+// name, and each option is found anywhere in the rest of the line, also inside
+// longer words. Also the options' effect on the project model, and the
+// combinations refused.
 #include "Kestrelgen.h"
 
 #include <cctype>

@@ -2,8 +2,8 @@
 // in a window run (shown by the window module), a line with red mnemonic
 // letters and single keys in the terminal. Input that is not a terminal is
 // read without discarding anything; its end answers Cancel (or the question's
-// safe answer, which Enter also gives), so a prompt never waits for ever. A run that asks nothing (the watch mode) sets the answer
-// beforehand.
+// safe answer, which Enter also gives), so a prompt never waits for ever. A
+// run that asks nothing (the watch mode) sets the answer beforehand.
 #include "Kestrelgen.h"
 
 #include <termios.h>
