@@ -149,8 +149,13 @@ public:
   // plainly, as nothing is wrong.
   void NOTYET(const std::string &name);
   void FOLDER(const std::string &path);
+  // safe: the answer (1 to 3) that Enter and the end of the input give in
+  // the terminal and the window's default button (0: none; Enter is passed
+  // over and the end of the input answers Cancel). detail: the window's
+  // dialog shows it as its text (the terminal has it on the lines before).
   int32_t ANTWORT(const std::string &question, const std::string &label1,
-                  const std::string &label2, const std::string &label3);
+                  const std::string &label2, const std::string &label3, int32_t safe = 0,
+                  const std::string &detail = std::string());
   // The run's writes: BEGINWRITES opens a batch (calls nest), COMMITWRITES
   // closes the outermost one with FLUSHWRITES, which puts the staged files in
   // place and then gives the held log with each file's report ("Written" or
@@ -204,7 +209,7 @@ public:
 
   // Watch mode ("-w"): after the terminal run, every save of the GUI-XML
   // file runs the load, the analysis and the batch steps again, until
-  // Ctrl+C (or SIGTERM, SIGHUP) or the end of standard input. Returns what
+  // Ctrl+C (or SIGTERM, SIGHUP); standard input is never read. Returns what
   // INIT returns (0).
   int32_t WATCH();
   // Not 0: ANTWORT shows its question and takes this answer without

@@ -1,11 +1,14 @@
 // Kestrelgen_UI_Cleanup.cpp: the clean-up run AUSMISTEN: lists the deprecated
-// callback files of the project and deletes them as the user decides.
+// callback files of the project and deletes them as the user decides, or,
+// without confirmation, all of them without a question. Every question names
+// the files and defaults to keeping them.
 #include "Kestrelgen.h"
 
 void USERINT::AUSMISTEN(int32_t noconfirm) {
   RAUSCLR(T("Clean up") + "\n\n");
   RAUS(T("Marking") + ": ");
-  const int32_t n = PROJECT.CLEARHANDLER(1);
+  std::vector<std::string> files;
+  const int32_t n = PROJECT.CLEARHANDLER(1, &files);
   const int32_t single = noconfirm ? 3 : 2;
 
   if (n == 0) {
@@ -24,7 +27,15 @@ void USERINT::AUSMISTEN(int32_t noconfirm) {
   RAUS(T("there are") + " ");
   RAUSROT(std::to_string(n));
   RAUS(" " + T("files deprecated") + "!");
-  const int32_t a = ANTWORT(T("To do"), T("Delete _All"), T("Delete _Single"), T("_No deleting"));
+  if (noconfirm) {
+    // Deleting without confirmation asks nothing at all.
+    RAUS(" >> " + T("Delete all") + "\n");
+    PROJECT.CLEARHANDLER(3);
+    return;
+  }
+  std::string detail = T("Deprecated callback files") + ":";
+  for (const std::string &f : files) detail += "\n" + FILENAME2UTF8(f);
+  const int32_t a = ANTWORT(T("To do"), T("Delete _All"), T("Delete _Single"), T("_No deleting"), 3, detail);
   if (a == 1) {
     RAUS(" >> " + T("Delete all") + "\n");
     PROJECT.CLEARHANDLER(3);

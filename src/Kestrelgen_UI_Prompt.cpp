@@ -1,9 +1,9 @@
 // Kestrelgen_UI_Prompt.cpp: ANTWORT, the one yes/no/cancel prompt: a dialog
 // in a window run (shown by the window module), a line with red mnemonic
 // letters and single keys in the terminal. Input that is not a terminal is
-// read without discarding anything; its end answers Cancel, so a prompt never
-// waits for ever. A run that asks nothing (the watch mode) sets the answer
-// beforehand.
+// read without discarding anything; its end answers Cancel (or the question's
+// safe answer, which Enter also gives), so a prompt never waits for ever. A
+// run that asks nothing (the watch mode) sets the answer beforehand.
 #include "Kestrelgen.h"
 
 #include <termios.h>
@@ -28,9 +28,12 @@ int READKEY() {
 } // namespace
 
 int32_t USERINT::ANTWORT(const std::string &question, const std::string &label1,
-                         const std::string &label2, const std::string &label3) {
+                         const std::string &label2, const std::string &label3, int32_t safe,
+                         const std::string &detail) {
   FLUSHWRITES(); // the log up to the question must be out first
-  if (!(UIFLAGS & TERMINAL) && TEXTBUF && WINOPS) return WINOPS->ASK(question, label1, label2, label3);
+  if (safe < 1 || safe > 3) safe = 0;
+  if (!(UIFLAGS & TERMINAL) && TEXTBUF && WINOPS)
+    return WINOPS->ASK(question, label1, label2, label3, safe, detail);
 
   // A question is shown also with "-q"; the answer that its caller prints is
   // not, so the question's line is ended here.
@@ -75,11 +78,16 @@ int32_t USERINT::ANTWORT(const std::string &question, const std::string &label1,
   }
   RAUS(start < line.size() ? line.substr(start) : std::string());
 
-  int32_t answer = 3;
+  int32_t answer = safe ? safe : 3;
   for (;;) {
     int c = READKEY();
-    if (c < 0) break; // end of input: Cancel
-    if (raw && (c == 3 || c == 4)) break; // Ctrl+C, Ctrl+D: Cancel
+    if (c < 0) break; // end of input: the safe answer, else Cancel
+    if (raw && c == 4) break; // Ctrl+D: the end of the input
+    if (raw && c == 3) { // Ctrl+C: Cancel
+      answer = 3;
+      break;
+    }
+    if (safe && (c == '\r' || c == '\n')) break; // Enter: the safe answer
     size_t at = keys.find(static_cast<char>(std::tolower(c)));
     if (c != 0 && at != std::string::npos) {
       answer = static_cast<int32_t>(at + 1);

@@ -5,7 +5,8 @@
 // a time-stamp line. Nothing is asked ("-n" and "-a" are refused before, and
 // the clean-up of "-A" takes "Delete all"). A save that leaves the file
 // malformed for a moment gives one red line, and the next save is taken.
-// Ctrl+C, SIGTERM, SIGHUP or the end of standard input end the watch.
+// Ctrl+C, SIGTERM or SIGHUP end the watch; its standard input is never read,
+// so a watch runs on with its input closed or in the background of a shell.
 #include "Kestrelgen.h"
 
 #include <glib-unix.h>
@@ -25,7 +26,6 @@ struct WATCHER {
   USERINT *UI = nullptr;
   GMainLoop *LOOP = nullptr;
   guint PENDING = 0; // the timeout of the next pass, 0 for none
-  guint INPUT = 0;   // the watch of standard input, 0 once it has ended
   std::string PATH;  // the GUI-XML file, absolute
   std::string BASE;  // its name in its folder
   int NOTIFY = -1;   // the inotify instance watching that folder
@@ -89,19 +89,6 @@ gboolean STOP(gpointer data) {
   return G_SOURCE_CONTINUE;
 }
 
-gboolean INPUT(gint fd, GIOCondition condition, gpointer data) {
-  // What is typed is passed over; only the end of the input counts.
-  if (condition & G_IO_IN) {
-    char buf[256];
-    const ssize_t k = read(fd, buf, sizeof buf);
-    if (k > 0 || (k < 0 && (errno == EINTR || errno == EAGAIN))) return G_SOURCE_CONTINUE;
-  }
-  WATCHER &w = *static_cast<WATCHER *>(data);
-  w.INPUT = 0;
-  g_main_loop_quit(w.LOOP);
-  return G_SOURCE_REMOVE;
-}
-
 // The steps of a terminal run after the load, without questions.
 void STEPS(USERINT &ui) {
   if (ui.PROJECT.FLAGS & XML_VALID) {
@@ -150,15 +137,17 @@ int32_t USERINT::WATCH() {
   const guint changes = g_unix_fd_add(w.NOTIFY, G_IO_IN, CHANGED, &w);
   const guint signals[] = {g_unix_signal_add(SIGINT, STOP, &w), g_unix_signal_add(SIGTERM, STOP, &w),
                            g_unix_signal_add(SIGHUP, STOP, &w)};
-  w.INPUT = g_unix_fd_add(0, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), INPUT, &w);
+  // Nothing reads the terminal; should anything try from the background of
+  // a shell, it gets an error instead of stopping the watch.
+  const auto ttin = signal(SIGTTIN, SIG_IGN);
 
   RAUS(T("Watching") + " ");
   RAUSBLAU(FILENAME2UTF8(CMD.FILENAME));
-  RAUS(" (" + T("Ctrl+C or the end of the input stops it") + ")\n");
+  RAUS(" (" + T("Ctrl+C or SIGTERM stops it") + ")\n");
   g_main_loop_run(w.LOOP);
 
   for (const guint s : signals) g_source_remove(s);
-  if (w.INPUT) g_source_remove(w.INPUT);
+  signal(SIGTTIN, ttin);
   if (w.PENDING) g_source_remove(w.PENDING);
   g_source_remove(changes);
   close(w.NOTIFY);

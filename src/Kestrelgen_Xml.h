@@ -131,6 +131,12 @@ public:
   std::vector<SIGNALWARNING> SIGNALWARNINGS;
   std::vector<DRIFTITEM> DRIFTS;
   std::vector<HEADCONFLICT> CONFLICTS;
+  // The callbacks that have no file yet, each with the signal it serves
+  // first: the report links a deprecated callback file to the one that
+  // takes over its object and signal (a renamed handler).
+  std::vector<std::pair<std::string, SIGNALUSE>> NEWCALLBACKS;
+  // The report's lines that name the deprecated callback files.
+  void REPORTDEPRECATED();
 
   XMLDATA();
   ~XMLDATA();
@@ -143,7 +149,13 @@ public:
   std::string CALLBACKFOLDER() const;
 
   // Settings file.
-  void READINI(int32_t mode);
+  // file: the settings file to read ("" for "Kestrelgen.ini" of the current
+  // folder), named so in the report.
+  void READINI(int32_t mode, const std::string &file = std::string());
+  // The first step of a terminal run's load: the project's settings file,
+  // or, for a new project (neither settings file nor main program), the
+  // defaults file that a window run takes, when there is one.
+  void READPROJECTINI();
   bool SAVEINI();
   static void FINDSTR(const std::string &text, const std::string &key,
                       std::string &field);
@@ -207,8 +219,8 @@ public:
   // Deprecated callback files. DEPRECATEDFILE tells whether the file of that
   // name in folder is one: a generated callback file (its second line is the
   // callback file's stamp) that does not begin with NAME and whose handler is
-  // not in HANDLERS.
-  int32_t CLEARHANDLER(int32_t mode);
+  // not in HANDLERS. found, when given, gets the name of each one met.
+  int32_t CLEARHANDLER(int32_t mode, std::vector<std::string> *found = nullptr);
   bool DEPRECATEDFILE(const std::string &folder, const std::string &file) const;
   // 1 for a deprecated callback file, 0 for another file, -1 for one that
   // cannot be read. The count (mode 0) keeps those it could not read, and
@@ -268,7 +280,17 @@ struct XMLSCAN {
   bool REQUIRED = false;   // a <requires lib="gtk+"> element was met
   std::string VERSION;     // its version attribute
   std::vector<XMLITEM> ITEMS;
+  // The root element, the names of its children (each once, in file order)
+  // and the version of a <requires lib="gtk"> element (GTK 4 and later name
+  // their library so), for the test whether the file is a Glade design.
+  std::string ROOT;
+  std::vector<std::string> ROOTCHILDREN;
+  std::string GTKLIBVERSION;
 };
+// Why the scanned file is no design for Kestrelgen ("" when it is one): a
+// root element other than <interface> or <glade-interface> (a Qt Designer
+// file, a GtkUIManager file ...), or a GTK 4 design.
+std::string NOTGLADE(const XMLSCAN &scan);
 // Read text (a GUI-XML file named by ext) with GLib's markup parser. False
 // with the parser's message (with line number) in error when it is not
 // well-formed.

@@ -46,7 +46,7 @@ bool XMLDATA::DEPRECATEDFILE(const std::string &folder, const std::string &file)
   return CANDIDATE(folder, file) > 0;
 }
 
-int32_t XMLDATA::CLEARHANDLER(int32_t mode) {
+int32_t XMLDATA::CLEARHANDLER(int32_t mode, std::vector<std::string> *found) {
   USERINT &ui = UI ? *UI : APP;
   if (mode < 0 || mode > 3) mode = 0;
   std::string folder = PATH.empty() ? "." : PATH;
@@ -65,7 +65,7 @@ int32_t XMLDATA::CLEARHANDLER(int32_t mode) {
   // Sorted, so the list and the questions come in the same order every time
   // (a count needs no order).
   bool unlisted = false;
-  const std::vector<std::string> files = LISTFILES(folder, "*.bas", mode != 0, &unlisted);
+  const std::vector<std::string> files = LISTFILES(folder, "*.bas", mode != 0 || found, &unlisted);
   if (unlisted) {
     // No list, no count: the folder is named (the count's own line follows).
     if (mode == 0) UNREADABLE.push_back(folder + "/");
@@ -84,12 +84,15 @@ int32_t XMLDATA::CLEARHANDLER(int32_t mode) {
     }
     if (candidate == 0) continue;
     ++count;
+    if (found) found->push_back(file);
     const std::string shown = ui.FILENAME2UTF8(file);
     if (mode == 1) {
       ui.RAUSBLAU(shown + "\n");
     } else if (mode == 2) {
       ui.RAUSROT(shown);
-      int32_t a = ui.ANTWORT(" " + T("delete"), T("_Yes"), T("_No"), T("_Cancel"));
+      // No is the answer that Enter and the end of the input give.
+      int32_t a = ui.ANTWORT(" " + T("delete"), T("_Yes"), T("_No"), T("_Cancel"), 2,
+                             T("Delete the callback file") + "\n" + ui.FILENAME2UTF8(folder + "/" + file) + "?");
       if (a == 1) {
         ui.RAUS(" >> " + T("Yes"));
         if (kill(folder + "/" + file)) {

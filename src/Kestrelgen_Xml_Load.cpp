@@ -22,6 +22,7 @@ void XMLDATA::RESETSCAN() {
   SIGNALWARNINGS.clear();
   DRIFTS.clear();
   CONFLICTS.clear();
+  NEWCALLBACKS.clear();
   HANDLERS = std::make_unique<REPDATA>();
 }
 
@@ -75,7 +76,7 @@ void XMLDATA::INIT(const std::string &path, USERINT *ui) {
     REFUSED = true;
   } else {
     UI->FOLDER(PATH);
-    READINI(0);
+    READPROJECTINI();
     if (!REFUSED) READBAS();
     if (!REFUSED) READXML();
   }

@@ -1,6 +1,7 @@
 // Kestrelgen_Xml_Report.cpp: the analysis report that ends a GUI-XML scan:
 // the counts found, the refused callback names, and which files a generation
-// run would leave alone, write or could clean up.
+// run would leave alone, write or could clean up (each deprecated one named,
+// and linked to the new callback that takes over its object and signal).
 #include "Kestrelgen.h"
 
 void XMLDATA::DATADA(const std::string &label, int32_t count, const std::string &note,
@@ -74,9 +75,7 @@ void XMLDATA::REPORT(int32_t existing, int32_t unwritable, bool mainfound) {
          " (" + T("head differs from the signal's") + ")", "r");
   DATADA(T("         new"), callbacks - existing - unwritable, " (" + T("to be written") + ")",
          "n");
-  DATADA(T("  deprecated"), CLEARHANDLER(0), " (" + T("may be cleaned up") + ")", "r");
-  for (const std::string &name : UNREADABLE)
-    UI->RAUSROT("    " + UI->FILENAME2UTF8(name) + " (" + T("the file cannot be read") + ")\n");
+  REPORTDEPRECATED();
   REPORTDRIFT();
   FILEDA(NAME, "_kelto.bas", 1);
   if (FLAGS & GUI_IN_CODE) FILEDA(NAME, "_gui.bas", 1);
@@ -90,4 +89,43 @@ void XMLDATA::REPORT(int32_t existing, int32_t unwritable, bool mainfound) {
   if (f & JELLY) FILEDA(NAME, ".jfp", 0);
   if (f & WIN) FILEDA(NAME, ".rc", 0);
   UI->RAUS(T("Done") + "!\n");
+}
+
+namespace {
+
+// Glade's name for a handler of signal on object id: on_<id>_<signal>, with
+// every "-" written "_".
+std::string DESIGNERNAME(const std::string &id, const std::string &signal) {
+  std::string name = "on_" + id + "_" + signal;
+  for (char &c : name)
+    if (c == '-') c = '_';
+  return name;
+}
+
+} // namespace
+
+void XMLDATA::REPORTDEPRECATED() {
+  std::vector<std::string> files;
+  DATADA(T("  deprecated"), CLEARHANDLER(0, &files), " (" + T("may be cleaned up") + ")", "r");
+  for (const std::string &file : files) {
+    UI->RAUS("    ");
+    UI->RAUSBLAU(UI->FILENAME2UTF8(file));
+    // The old callback of an object and signal that a new callback serves
+    // now: the user's code is in the old file, the new one starts empty.
+    std::string old = file.substr(0, file.size() - 4);
+    for (char &c : old)
+      if (c == '-') c = '_';
+    for (const auto &item : NEWCALLBACKS) {
+      const SIGNALUSE &use = item.second;
+      if (use.ID.empty() || DESIGNERNAME(use.ID, use.SIGNAL) != old) continue;
+      UI->RAUS(" -> ");
+      UI->RAUSBLAU(UI->FILENAME2UTF8(item.first + ".bas"));
+      UI->RAUS(": " + T("same") + " " + SHOWNAME(use.ID) + " \"" + SHOWNAME(use.SIGNAL) + "\"; " +
+               T("your code stays in the old file"));
+      break;
+    }
+    UI->RAUS("\n");
+  }
+  for (const std::string &name : UNREADABLE)
+    UI->RAUSROT("    " + UI->FILENAME2UTF8(name) + " (" + T("the file cannot be read") + ")\n");
 }

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
@@ -27,6 +28,7 @@ struct PARSE {
   };
   std::vector<OWNER> OWNERS;
   std::vector<bool> OPENS;
+  size_t DEPTH = 0; // elements open, the root included
 };
 
 const char *ATTR(const gchar **names, const gchar **values, const char *name) {
@@ -50,15 +52,24 @@ void STARTELEMENT(GMarkupParseContext *context, const gchar *element, const gcha
     else if (std::strcmp(element, "glade-interface") == 0) s.FORMAT = XMLFORMAT::LIBGLADE;
     else s.FORMAT = p.EXT == ".glade" ? XMLFORMAT::LIBGLADE : XMLFORMAT::BUILDER;
     p.OBJTAG = s.FORMAT == XMLFORMAT::LIBGLADE ? "widget" : "object";
+    s.ROOT = element;
+  } else if (p.DEPTH == 1 && std::find(s.ROOTCHILDREN.begin(), s.ROOTCHILDREN.end(), element) ==
+                                 s.ROOTCHILDREN.end()) {
+    s.ROOTCHILDREN.push_back(element);
   }
+  ++p.DEPTH;
   static const PARSE::OWNER outside;
   const PARSE::OWNER &owner = p.OWNERS.empty() ? outside : p.OWNERS.back();
   bool opens = false;
 
   if (std::strcmp(element, "requires") == 0) {
-    if (!s.REQUIRED && ATTRS(names, values, "lib") == "gtk+") {
+    const std::string lib = ATTRS(names, values, "lib");
+    if (!s.REQUIRED && lib == "gtk+") {
       s.REQUIRED = true;
       s.VERSION = ATTRS(names, values, "version");
+    } else if (s.GTKLIBVERSION.empty() && lib == "gtk") {
+      s.GTKLIBVERSION = ATTRS(names, values, "version");
+      if (s.GTKLIBVERSION.empty()) s.GTKLIBVERSION = "4";
     }
   } else if (std::strcmp(element, "signal") == 0) {
     XMLITEM it;
@@ -94,6 +105,7 @@ void STARTELEMENT(GMarkupParseContext *context, const gchar *element, const gcha
 
 void ENDELEMENT(GMarkupParseContext *, const gchar *, gpointer data, GError **) {
   PARSE &p = *static_cast<PARSE *>(data);
+  if (p.DEPTH) --p.DEPTH;
   if (p.OPENS.empty()) return;
   if (p.OPENS.back()) p.OWNERS.pop_back();
   p.OPENS.pop_back();
@@ -199,6 +211,16 @@ void XMLDATA::READXML() {
     UI->RAUSERR(UI->FILENAME2UTF8(fname) + " >> " + T("not well-formed XML") + ": " + error + "\n");
     return;
   }
+  const std::string notglade = NOTGLADE(scan);
+  if (!notglade.empty()) {
+    // Another program's file, or one FreeBASIC has no binding for: nothing
+    // of it is taken, nothing is generated.
+    FLAGS &= ~XML_VALID;
+    REFUSED = true;
+    UI->RAUS("\n");
+    UI->RAUSERR(UI->FILENAME2UTF8(fname) + " >> " + notglade + "!\n");
+    return;
+  }
 
   CODEBUF.clear();
   FORMAT = scan.FORMAT;
@@ -236,6 +258,7 @@ void XMLDATA::READXML() {
     }
     const bool exists = callbacks.HAS(it.HANDLER + ".bas");
     if (exists) ++existing;
+    else NEWCALLBACKS.push_back({it.HANDLER, SIGNALUSE{it.ID, it.CLASS, it.NAME, ""}});
     std::string h = it.HANDLER;
     const size_t listed = CODEBUF.size();
     CHECKHANDLERNAME(h, 1);

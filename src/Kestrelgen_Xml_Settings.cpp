@@ -103,12 +103,13 @@ void XMLDATA::FINDUIN(const std::string &text, const std::string &key,
   if (p != std::string::npos) field = LEADINGUINT(text, p);
 }
 
-void XMLDATA::READINI(int32_t mode) {
+void XMLDATA::READINI(int32_t mode, const std::string &file) {
+  const std::string name = file.empty() ? std::string(INIFILE) : file;
   std::string text;
-  const bool present = FILEEXISTS(INIFILE);
-  const bool red = READFILE(INIFILE, text);
-  if (!red && !present) UI->NOTYET(INIFILE); // a new project has none yet
-  else UI->NO(red ? 0 : OPENERROR(INIFILE), INIFILE);
+  const bool present = FILEEXISTS(name);
+  const bool red = READFILE(name, text);
+  if (!red && !present) UI->NOTYET(name); // a new project has none yet
+  else UI->NO(red ? 0 : OPENERROR(name), name);
   // A settings file holds short lines of text: anything else is damage, and
   // none of it is taken.
   const std::string fault = red ? TEXTFAULT(text) : std::string();
@@ -166,6 +167,22 @@ void XMLDATA::READINI(int32_t mode) {
   FINDSTR(text, "LinuxPathName=", LINUXPATH);
   FINDSTR(text, "WinPathName=", WINPATH);
   UI->RAUS(" >> " + T("Red") + "!\n");
+}
+
+void XMLDATA::READPROJECTINI() {
+  if (!(UI->UIFLAGS & TERMINAL) || FILEEXISTS(INIFILE) || FILEEXISTS(NAME + ".bas")) {
+    READINI(0);
+    return;
+  }
+  // A window run has the defaults in the window already; a terminal run
+  // takes them from the same file, and says which file it was.
+  const std::string defaults = DEFAULTSFOLDER(UI->PROGDIR, false) + "/" + INIFILE;
+  if (!FILEEXISTS(defaults)) {
+    READINI(0);
+    return;
+  }
+  UI->RAUS(T("New project: the defaults are taken from") + " ");
+  READINI(1, defaults);
 }
 
 bool XMLDATA::SAVEINI() {

@@ -96,9 +96,11 @@ struct WINDOWOPS {
   void (*SECTION)(USERINT &ui, const std::string &text);
   void (*INSERT)(USERINT &ui, const std::string &text, const char *tag);
   void (*SCROLL)(USERINT &ui, int32_t top);
-  // The prompt as a modal dialog: the response code.
+  // The prompt as a modal dialog with the detail as its text and the safe
+  // answer (0: none) as its default and focused button: the response code.
   int32_t (*ASK)(const std::string &question, const std::string &label1,
-                 const std::string &label2, const std::string &label3);
+                 const std::string &label2, const std::string &label3, int32_t safe,
+                 const std::string &detail);
   // The licence combo box: its model with the text renderer packed in (null
   // without the combo box), and one row of it.
   GtkListStore *(*LICENCESTORE)(USERINT &ui);

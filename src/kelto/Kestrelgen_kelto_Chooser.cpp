@@ -16,8 +16,9 @@ void USERINT::LOADDIALOG() {
   gtk_file_chooser_set_current_folder(chooser, start.c_str());
 
   GtkFileFilter *ui = gtk_file_filter_new();
-  gtk_file_filter_set_name(ui, "GtkBuilder (*.ui)");
+  gtk_file_filter_set_name(ui, "GtkBuilder (*.ui, *.gtkbuilder)");
   gtk_file_filter_add_pattern(ui, "*.ui");
+  gtk_file_filter_add_pattern(ui, "*.gtkbuilder"); // the builder file's other name
   gtk_file_chooser_add_filter(chooser, ui);
   GtkFileFilter *glade = gtk_file_filter_new();
   gtk_file_filter_set_name(glade, "Glade (*.glade)");

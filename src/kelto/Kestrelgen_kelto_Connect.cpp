@@ -24,6 +24,7 @@ const HANDLER HANDLERS[] = {
     {"on_MnuInfo_activate", G_CALLBACK(on_MnuInfo_activate)},
     {"on_win_main_configure_event", G_CALLBACK(on_win_main_configure_event)},
     {"on_CheWin_toggled", G_CALLBACK(on_CheWin_toggled)},
+    {"on_win_main_key_press_event", G_CALLBACK(on_win_main_key_press_event)},
 };
 
 void CONNECTONE(GtkBuilder *, GObject *object, const gchar *signal,

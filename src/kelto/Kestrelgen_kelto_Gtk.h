@@ -40,7 +40,8 @@ void KELTO_SECTION(USERINT &ui, const std::string &text);
 void KELTO_INSERT(USERINT &ui, const std::string &text, const char *tag);
 void KELTO_SCROLL(USERINT &ui, int32_t top);
 int32_t KELTO_ASK(const std::string &question, const std::string &label1,
-                  const std::string &label2, const std::string &label3);
+                  const std::string &label2, const std::string &label3, int32_t safe,
+                  const std::string &detail);
 GtkListStore *KELTO_LICENCESTORE(USERINT &ui);
 void KELTO_LICENCEROW(GtkListStore *store, int32_t row, const std::string &text);
 
@@ -61,4 +62,5 @@ void on_MnuInfo_activate(GtkMenuItem *item, gpointer data);
 gboolean on_win_main_configure_event(GtkWidget *widget, GdkEventConfigure *event,
                                      gpointer data);
 void on_CheWin_toggled(GtkToggleButton *button, gpointer data);
+gboolean on_win_main_key_press_event(GtkWidget *widget, GdkEventKey *event, gpointer data);
 }

@@ -14,7 +14,7 @@ void ADDTAG(GtkTextBuffer *buf, const char *name, const char *property,
 }
 
 // The accelerators of the actions (Ctrl+Q, Ctrl+F, Ctrl+I, Ctrl+O) work in
-// the main window's accelerator group. An action's accelerator does nothing
+// the main window's accelerator group, and the menu shows each of them. An action's accelerator does nothing
 // while the action is insensitive.
 void CONNECTACTIONS() {
   if (!GUI.XML || !GUI.ActMain) return;
@@ -29,6 +29,15 @@ void CONNECTACTIONS() {
     gtk_action_connect_accelerator(action);
   }
   g_list_free(actions);
+  // The Execute entries take their keys from their actions: their labels
+  // show them, as the entries with keys of their own do.
+  for (GObject *item : {GUI.MnuBas, GUI.MnuI18N}) {
+    if (!item || !GTK_IS_ACTIVATABLE(item)) continue;
+    GtkAction *action = gtk_activatable_get_related_action(GTK_ACTIVATABLE(item));
+    GtkWidget *label = gtk_bin_get_child(GTK_BIN(item));
+    if (action && label && GTK_IS_ACCEL_LABEL(label))
+      gtk_accel_label_set_accel_closure(GTK_ACCEL_LABEL(label), gtk_action_get_accel_closure(action));
+  }
 }
 
 } // namespace

@@ -33,12 +33,28 @@ void KELTO_SCROLL(USERINT &ui, int32_t top) {
 }
 
 int32_t KELTO_ASK(const std::string &question, const std::string &l1, const std::string &l2,
-                  const std::string &l3) {
+                  const std::string &l3, int32_t safe, const std::string &detail) {
   GtkWindow *parent = GUI.WinMain ? GTK_WINDOW(GUI.WinMain) : nullptr;
   GtkWidget *dlg = gtk_dialog_new_with_buttons(
       (question + "?").c_str(), parent,
       static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
       l1.c_str(), 1, l2.c_str(), 2, l3.c_str(), 3, nullptr);
+  if (!detail.empty()) {
+    // What the answer acts on, in plain text (a file name is no markup).
+    gchar *valid = g_utf8_make_valid(detail.data(), static_cast<gssize>(detail.size()));
+    GtkWidget *text = gtk_label_new(valid);
+    g_free(valid);
+    gtk_misc_set_alignment(GTK_MISC(text), 0.0f, 0.5f);
+    gtk_misc_set_padding(GTK_MISC(text), 12, 12);
+    gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dlg))), text, TRUE, TRUE, 0);
+    gtk_widget_show(text);
+  }
+  if (safe) {
+    // Enter, and a key typed on, answer with the safe button.
+    gtk_dialog_set_default_response(GTK_DIALOG(dlg), safe);
+    GtkWidget *button = gtk_dialog_get_widget_for_response(GTK_DIALOG(dlg), safe);
+    if (button) gtk_widget_grab_focus(button);
+  }
   gtk_window_set_position(GTK_WINDOW(dlg), GTK_WIN_POS_MOUSE);
   gint r = gtk_dialog_run(GTK_DIALOG(dlg));
   gtk_widget_destroy(dlg);

@@ -1,7 +1,9 @@
 // End-to-end tests of the clean-up: terminal runs with "-a" and "-A" on a
 // generated project whose GUI-XML file lost handlers, answers through the
-// pseudo-terminal and through a pipe; stale callback files, live ones and
-// hand-written modules side by side.
+// pseudo-terminal and through a pipe (and none: "-A" asks nothing, the end
+// of the input keeps every file); stale callback files, live ones and
+// hand-written modules side by side; the report's names of the deprecated
+// files and its link from a renamed handler's old file to its new one.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -123,16 +125,87 @@ TEST_F(CleanupRun, CancelInTheMiddleLeavesTheRest) {
   ExpectLeft(false, false, true, true);
 }
 
-TEST_F(CleanupRun, WithoutConfirmationStillAsksWhatToDo) {
+// "-A" deletes without a single question, with or without a terminal and
+// whatever the input holds; with "-d" it names each file it would delete.
+TEST_F(CleanupRun, WithoutConfirmationDeletesWithoutAQuestion) {
+  const std::string all = "Marking: on_cancel_clicked.bas\non_help_clicked.bas\non_ok_clicked.bas\n"
+                          "there are 3 files deprecated! >> Delete all\n";
   Generate(true);
-  kt::RunResult r = Run({"demo.ui", "-N", "-A", "-t"}, "s");
+  kt::RunResult r = Run({"demo.ui", "-N", "-A", "-d", "-t"});
   ASSERT_EQ(r.exitCode, 0) << r.text();
-  const std::string out = Section(r.text());
-  EXPECT_NE(out.find(MARKED + " >> Delete single\non_cancel_clicked.bas >> Deleted!\n"), std::string::npos)
-      << out;
-  EXPECT_EQ(out.find("delete?"), std::string::npos) << out;
-  EXPECT_EQ(Reported(r.text()), 3) << r.text();
-  ExpectLeft(true, false, false, false);
+  EXPECT_NE(Section(r.text()).find(all + "on_cancel_clicked.bas >> would be deleted\n"
+                                         "on_help_clicked.bas >> would be deleted\n"
+                                         "on_ok_clicked.bas >> would be deleted\n"),
+            std::string::npos)
+      << r.text();
+  ExpectLeft(true, true, true, true);
+
+  for (bool pty : {false, true}) {
+    SCOPED_TRACE(pty ? "terminal" : "closed input");
+    Generate(true);
+    kt::RunResult r = pty ? RunPty({"demo.ui", "-N", "-A", "-t"}, {}) : Run({"demo.ui", "-N", "-A", "-t"}, "n");
+    ASSERT_EQ(r.exitCode, 0) << r.text();
+    const std::string out = Section(r.text());
+    EXPECT_NE(out.find(all + "on_cancel_clicked.bas >> Deleted!\non_help_clicked.bas >> Deleted!\n"
+                             "on_ok_clicked.bas >> Deleted!\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find('?'), std::string::npos) << out;
+    EXPECT_EQ(Reported(r.text()), 3) << r.text();
+    ExpectLeft(true, false, false, false);
+  }
+}
+
+// "-a" with nothing to read: every question takes its safe answer and
+// nothing is deleted; one file asked about alone is kept the same way.
+TEST_F(CleanupRun, ConfirmingWithClosedInputKeepsEverything) {
+  Generate();
+  kt::RunResult r = Run({"demo.ui", "-N", "-a"});
+  ASSERT_EQ(r.exitCode, 0) << r.text();
+  EXPECT_NE(Section(r.text()).find(MARKED + " >> No deleting\n"), std::string::npos) << r.text();
+  ExpectLeft(false, true, true, true);
+  for (const char *f : {STALE[0], STALE[1]}) ASSERT_EQ(unlink((proj / f).c_str()), 0);
+  r = Run({"demo.ui", "-N", "-a"});
+  EXPECT_NE(Section(r.text()).find("on_ok_clicked.bas delete? Yes | No | Cancel >> No\n"), std::string::npos)
+      << r.text();
+  ExpectLeft(false, false, false, true);
+  // Enter on the terminal is No as well.
+  r = RunPty({"demo.ui", "-N", "-a"}, {{"| Cancel", "\r"}});
+  EXPECT_NE(Section(r.text()).find("on_ok_clicked.bas delete? Yes | No | Cancel >> No\n"), std::string::npos)
+      << r.text();
+  ExpectLeft(false, false, false, true);
+}
+
+// A handler renamed in Glade: the report names the deprecated files and
+// links the old callback file, which holds the user's code, to the new one
+// for the same object and signal.
+TEST_F(CleanupRun, ReportNamesDeprecatedFilesAndLinksARenamedHandler) {
+  Generate();
+  std::string ui = kt::ReadFile(kt::FixtureFile("cleanup/demo.ui"));
+  const std::string from = "handler=\"on_ok_clicked\"";
+  ui.replace(ui.find(from), from.size(), "handler=\"on_accept_clicked\"");
+  kt::WriteFile(proj / "demo.ui", ui);
+  kt::WriteFile(proj / "on_ok_clicked.bas", kt::ReadFile(proj / "on_ok_clicked.bas") + "' my own code\n");
+  ASSERT_EQ(unlink((proj / STALE[0]).c_str()), 0);
+  kt::RunResult r = Run({"demo.ui", "-N"});
+  ASSERT_EQ(r.exitCode, 0) << r.text();
+  EXPECT_NE(r.text().find("  deprecated: 1 (may be cleaned up)\n"
+                          "    on_ok_clicked.bas -> on_accept_clicked.bas: same ok \"clicked\"; "
+                          "your code stays in the old file\n"),
+            std::string::npos)
+      << r.text();
+  // Files not taken over by a new callback are named alone; a handler whose
+  // name changed only in case is linked too.
+  ASSERT_EQ(kt::Run(prog.exe(), kt::RunOptions::Args({"demo.ui", "-T"}, proj.path())).exitCode, 0);
+  kt::CopyFile(kt::FixtureFile("cleanup/demo_fewer.ui"), proj / "demo.ui");
+  r = Run({"demo.ui", "-N"});
+  EXPECT_NE(r.text().find("  deprecated: 4 (may be cleaned up)\n    on_accept_clicked.bas\n"
+                          "    on_cancel_clicked.bas\n    on_help_clicked.bas\n"
+                          "    on_ok_clicked.bas -> on_OK_clicked.bas: same ok \"clicked\"; "
+                          "your code stays in the old file\nto be writen: demo_kelto.bas\n"),
+            std::string::npos)
+      << r.text();
+  EXPECT_NE(kt::ReadFile(proj / "on_ok_clicked.bas").find("' my own code\n"), std::string::npos);
 }
 
 TEST_F(CleanupRun, OneFileIsAskedWithDashAAndDeletedWithDashCapitalA) {
@@ -159,11 +232,10 @@ TEST_F(CleanupRun, ProjectFolderWhereverTheProgramStarts) {
   kt::TempDir elsewhere;
   kt::CopyFile(proj / STALE[0], elsewhere / STALE[0]);
   kt::RunOptions o = kt::RunOptions::Args({proj / "demo.ui", "-A"}, elsewhere.path());
-  o.input = "a";
   kt::RunResult r = kt::Run(prog.exe(), o);
   ASSERT_EQ(r.exitCode, 0) << r.text();
   EXPECT_EQ(Reported(r.text()), 3) << r.text();
-  EXPECT_NE(Section(r.text()).find(MARKED), std::string::npos) << r.text();
+  EXPECT_NE(Section(r.text()).find(MARKED.substr(0, MARKED.find("To do?"))), std::string::npos) << r.text();
   EXPECT_TRUE(kt::Exists(proj / "on_OK_clicked.bas"));
   ExpectLeft(false, false, false, false);
   EXPECT_EQ(kt::ListDir(elsewhere.path()), std::vector<std::string>{STALE[0]});

@@ -6,6 +6,8 @@
 // watch mode runs dry too.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <sys/stat.h>
 
 #include <functional>
@@ -196,7 +198,7 @@ TEST_F(DryRun, WatchModeRunsDryToo) {
   kt::WriteFile(dry / "demo.ui", ui);
   ASSERT_TRUE(s.WaitFor("File on_toggle.bas >> would be written\n")) << s.Text();
   ASSERT_TRUE(s.WaitFor("Done!\n")) << s.Text();
-  s.CloseInput();
+  s.Signal(SIGTERM);
   EXPECT_EQ(s.Finish().exitCode, 0);
   auto after = Snapshot(dry.path());
   EXPECT_NE(after["/demo.ui"], before.at("/demo.ui"));

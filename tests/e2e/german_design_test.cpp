@@ -4,6 +4,8 @@
 // with LANGUAGE=de.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include "session.h"
 #include "testsupport.h"
 
@@ -51,8 +53,8 @@ TEST(GermanCatalogue, CoversTheDesignLoop) {
     EXPECT_NE(t.find(text), std::string::npos) << text << "\n" << t;
 
   kt::Session s(prog.exe(), German({"demo.ui", "-w", "-N"}, proj.path()));
-  EXPECT_TRUE(s.WaitFor("Beobachte demo.ui (Strg+C oder das Ende der Eingabe beendet es)\n")) << s.Text();
-  s.CloseInput();
+  EXPECT_TRUE(s.WaitFor("Beobachte demo.ui (Strg+C oder SIGTERM beendet es)\n")) << s.Text();
+  s.Signal(SIGTERM);
   r = s.Finish();
   EXPECT_NE(r.text().find("\nBeobachtung beendet\n"), std::string::npos) << r.text();
 }

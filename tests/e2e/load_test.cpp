@@ -1,7 +1,11 @@
 // End-to-end tests of the load section of a terminal run: the folder, the
 // settings, the read-back listing and the scan report of a project, printed
-// exactly; a bare file name; every corpus file; a malformed file (exit 1).
+// exactly; a bare file name; every corpus file; a malformed file and files
+// that are not Glade designs (exit 1, nothing written); a ".gtkbuilder"
+// file; the defaults file taken for a new project.
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "testsupport.h"
 
@@ -83,4 +87,84 @@ TEST(LoadRun, MalformedFileEndsWithExitCodeOne) {
   EXPECT_EQ(t.find("RESULTS"), std::string::npos);
   // Nothing was generated.
   EXPECT_EQ(kt::ListDir(tmp.path()), std::vector<std::string>{"bad.ui"});
+}
+
+// A Qt Designer form, a GtkUIManager file, a GTK 4 design and an SVG picture
+// named like a design: one red line says what the file is, nothing is
+// written, the exit code is 1. Also when the options ask for every step.
+TEST(LoadRun, FilesThatAreNoGladeDesignsAreRefused) {
+  kt::ProgramCopy prog;
+  const struct {
+    const char *file, *said;
+  } cases[] = {
+      {"qt_form.ui", "qt_form.ui >> a Qt Designer file, not a Glade design!\n"},
+      {"menus.ui", "menus.ui >> a GtkUIManager file, not a Glade design!\n"},
+      {"gtk4.ui", "gtk4.ui >> a GTK 4 design: FreeBASIC has no GTK 4 binding!\n"},
+      {"drawing.glade", "drawing.glade >> a file whose root element is <svg>, not a Glade design!\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.file);
+    kt::TempDir tmp;
+    kt::CopyFile(kt::FixtureFile(std::string("notglade/") + c.file), tmp / c.file);
+    kt::RunResult r = kt::Run(prog.exe(), kt::RunOptions::Args({c.file, "-x", "-A", "-g"}, tmp.path()));
+    EXPECT_EQ(r.exitCode, 1) << r.text();
+    const std::string t = r.text();
+    EXPECT_NE(t.find("\n" + std::string(c.said)), std::string::npos) << t;
+    EXPECT_EQ(t.find("RESULTS"), std::string::npos) << t;
+    EXPECT_EQ(t.find("Clean up"), std::string::npos) << t;
+    EXPECT_EQ(kt::ListDir(tmp.path()), std::vector<std::string>{c.file});
+    // On a terminal the line is red, on standard error.
+    kt::RunOptions o = kt::RunOptions::Args({c.file, "-C"}, tmp.path());
+    o.pty = true;
+    r = kt::Run(prog.exe(), o);
+    const std::string said(c.said, std::strlen(c.said) - 1);
+    EXPECT_NE(r.output.find("\x1b[91m" + said + "\x1b[0m"), std::string::npos) << r.output;
+  }
+}
+
+// A GtkBuilder file under its other extension is sketched as a ".ui" file
+// is, and its declarations module loads it by its own name.
+TEST(LoadRun, GtkbuilderFileReadsAsUi) {
+  kt::ProgramCopy prog;
+  kt::TempDir tmp;
+  kt::CopyFile(kt::FixtureFile("cleanup/demo.ui"), tmp / "demo.gtkbuilder");
+  kt::RunResult r = kt::Run(prog.exe(), kt::RunOptions::Args({"demo.gtkbuilder", "-T"}, tmp.path()));
+  EXPECT_EQ(r.exitCode, 0) << r.text();
+  EXPECT_NE(r.text().find("demo.gtkbuilder >> Red!\n\nRESULTS:\n"), std::string::npos) << r.text();
+  EXPECT_NE(kt::ReadFile(tmp / "demo_kelto.bas").find("gtk_builder_add_from_file(XML, EXEPATH & \"/demo.gtkbuilder\""),
+            std::string::npos);
+  EXPECT_TRUE(kt::Exists(tmp / "on_ok_clicked.bas"));
+}
+
+// A new project (no settings file, no main program) in a terminal run takes
+// the defaults file, as the window does, and says so; a project with a
+// settings file of its own, or a main program, does not.
+TEST(LoadRun, NewProjectTakesTheDefaultsFile) {
+  kt::ProgramCopy prog;
+  kt::WriteFile(prog.dir() + "/Kestrelgen.ini",
+                "AuthorName=Ann Default\nProgramLicense=MIT License\nKelto=1\nI18N=1\nProgramVersion=0.9\n");
+  kt::TempDir tmp;
+  kt::CopyFile(kt::FixtureFile("cleanup/demo.ui"), tmp / "demo.ui");
+  kt::RunResult r = kt::Run(prog.exe(), kt::RunOptions::Args({"demo.ui"}, tmp.path()));
+  EXPECT_EQ(r.exitCode, 0) << r.text();
+  EXPECT_NE(r.text().find("\nNew project: the defaults are taken from " + prog.dir() + "/Kestrelgen.ini >> Red!\n"),
+            std::string::npos)
+      << r.text();
+  const std::string main = kt::ReadFile(tmp / "demo.bas");
+  for (const char *line : {"CONST PROJ_AUTH = \"Ann Default\"", "CONST PROJ_VERS = \"0.9\"", "CONST PROJ_LICE = \"MIT License\"",
+                           "#INCLUDE \"libintl.bi\""})
+    EXPECT_NE(main.find(line), std::string::npos) << line << "\n" << main;
+  EXPECT_TRUE(kt::Exists(tmp / "kelto/on_ok_clicked.bas"));
+
+  // The main program, once written, speaks for the project.
+  r = kt::Run(prog.exe(), kt::RunOptions::Args({"demo.ui", "-N"}, tmp.path()));
+  EXPECT_EQ(r.text().find("defaults are taken"), std::string::npos) << r.text();
+  // So does a settings file of the project's own.
+  kt::TempDir own;
+  kt::CopyFile(kt::FixtureFile("cleanup/demo.ui"), own / "demo.ui");
+  kt::WriteFile(own / "Kestrelgen.ini", "AuthorName=Own Author\nKelto=0\n");
+  r = kt::Run(prog.exe(), kt::RunOptions::Args({"demo.ui"}, own.path()));
+  EXPECT_EQ(r.text().find("defaults are taken"), std::string::npos) << r.text();
+  EXPECT_NE(kt::ReadFile(own / "demo.bas").find("CONST PROJ_AUTH = \"Own Author\""), std::string::npos);
+  EXPECT_TRUE(kt::Exists(own / "on_ok_clicked.bas"));
 }

@@ -1,9 +1,11 @@
 // End-to-end tests of the watch mode: the real program watches a GUI-XML
 // file while the test saves it (written in place, malformed for a moment,
 // replaced by a rename); each save gives a pass with its report and a
-// time-stamp line; the watch ends at the end of the input, on Ctrl+C typed on
-// a terminal and on SIGTERM; "-n" and "-a" are refused, "-A" cleans up
-// without asking. The tests wait for output, never for a fixed time.
+// time-stamp line; the watch never reads its input (closed from the start,
+// ended with Ctrl+D, or a terminal it runs in the background of) and ends on
+// Ctrl+C typed on a terminal, SIGTERM and SIGHUP; "-n" and "-a" are refused,
+// "-A" cleans up without asking. The tests wait for output, never for a
+// fixed time.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -17,7 +19,7 @@
 namespace {
 
 const std::regex STAMP("\n[0-9]{4}-[0-9]{2}-[0-9]{2}, [0-9]{2}:[0-9]{2}\n");
-const char *const WATCHING = "Watching demo.ui (Ctrl+C or the end of the input stops it)\n";
+const char *const WATCHING = "Watching demo.ui (Ctrl+C or SIGTERM stops it)\n";
 
 size_t Count(const std::string &text, const std::string &what) {
   size_t n = 0;
@@ -51,8 +53,10 @@ protected:
 
 } // namespace
 
-TEST_F(WatchRun, EverySaveIsSketchedUntilTheInputEnds) {
+TEST_F(WatchRun, EverySaveIsSketchedUntilItIsStopped) {
   kt::Session s(prog.exe(), Options({"demo.ui", "-w", "-T"}));
+  // Its input ends at once (as with </dev/null): the watch goes on.
+  s.CloseInput();
   ASSERT_TRUE(s.WaitFor(WATCHING)) << s.Text();
   EXPECT_TRUE(kt::Exists(proj / "on_opt.bas"));
   EXPECT_EQ(Count(s.Step(), "\nLoad / analyse\n"), 1u);
@@ -82,7 +86,7 @@ TEST_F(WatchRun, EverySaveIsSketchedUntilTheInputEnds) {
   EXPECT_EQ(pass.find("\nLoad / analyse\n"), pass.find('\n', red) + 1) << pass; // the red line alone
   EXPECT_EQ(pass.find("on_btn_new_clicked.bas >> Written"), std::string::npos) << pass;
 
-  s.CloseInput();
+  s.Signal(SIGTERM);
   kt::RunResult r = s.Finish();
   EXPECT_FALSE(r.timedOut);
   EXPECT_EQ(r.exitCode, 0) << r.text();
@@ -122,7 +126,7 @@ TEST_F(WatchRun, TwoQuickSavesMakeOnePass) {
   passes += s.Step();
   EXPECT_EQ(Count(passes, "\nLoad / analyse\n"), 2u) << passes;
   EXPECT_EQ(passes.find("a_clicked.bas >> Written!\n"), std::string::npos) << passes; // the first save alone
-  s.CloseInput();
+  s.Signal(SIGTERM);
   EXPECT_EQ(s.Finish().exitCode, 0);
 }
 
@@ -146,16 +150,18 @@ TEST_F(WatchRun, CtrlCOnTheTerminalAndSigtermEndIt) {
     EXPECT_EQ(r.exitCode, 0) << r.text();
     EXPECT_NE(r.text().find("\nWatching stopped\n"), std::string::npos) << r.text();
   }
-  // Typed lines are passed over; the end of the input on the terminal
-  // (Ctrl+D) ends the watch too.
+  // Typed lines and the end of the input on the terminal (Ctrl+D) are
+  // passed over: a later save is sketched, and SIGHUP ends the watch.
   kt::Session s(prog.exe(), Options({"demo.ui", "-w", "-N"}, true));
   ASSERT_TRUE(s.WaitFor(WATCHING)) << s.Text();
   s.Type("y\n");
+  s.CloseInput();
   kt::WriteFile(proj / "demo.ui", WithButton("btn_more"));
   ASSERT_TRUE(s.WaitForMatch(STAMP)) << s.Text();
-  s.CloseInput();
+  s.Signal(SIGHUP);
   kt::RunResult r = s.Finish();
   EXPECT_EQ(r.exitCode, 0) << r.text();
+  EXPECT_NE(r.text().find("\nWatching stopped\n"), std::string::npos) << r.text();
   EXPECT_EQ(Count(r.text(), "\nLoad / analyse\n"), 2u) << r.text();
   EXPECT_FALSE(kt::Exists(proj / "on_btn_more_clicked.bas")); // -N writes nothing
 }
@@ -172,19 +178,19 @@ TEST_F(WatchRun, QuestionsAreRefusedAndMinusACleansUpWithoutThem) {
     EXPECT_EQ(kt::ListDir(proj.path()), std::vector<std::string>{"demo.ui"});
   }
 
-  // Two deprecated callback files: the "To do" question takes "Delete all".
+  // Several deprecated callback files: "-A" deletes them all, nothing asked.
   ASSERT_EQ(kt::Run(prog.exe(), Options({"demo.ui", "-T"})).exitCode, 0);
   kt::WriteFile(proj / "demo.ui", "<interface>\n  <object class=\"GtkDialog\" id=\"dlg_main\">\n"
                                   "    <signal name=\"response\" handler=\"on_dlg_main_response\"/>\n"
                                   "  </object>\n</interface>\n");
   kt::Session s(prog.exe(), Options({"demo.ui", "-w", "-N", "-A", "-T"}));
   ASSERT_TRUE(s.WaitFor(WATCHING)) << s.Text();
-  EXPECT_NE(s.Text().find("To do? Delete All | Delete Single | No deleting >> Delete all\n"), std::string::npos)
-      << s.Text();
+  EXPECT_NE(s.Text().find(" files deprecated! >> Delete all\n"), std::string::npos) << s.Text();
+  EXPECT_EQ(s.Text().find("To do?"), std::string::npos) << s.Text();
   for (const char *f : {"on_btn_ok_clicked.bas", "on_opt.bas", "on_dlg_main_delete_event.bas"})
     EXPECT_FALSE(kt::Exists(proj / f)) << f;
   EXPECT_TRUE(kt::Exists(proj / "on_dlg_main_response.bas"));
-  s.CloseInput();
+  s.Signal(SIGTERM);
   EXPECT_EQ(s.Finish().exitCode, 0);
 }
 
@@ -204,6 +210,27 @@ TEST_F(WatchRun, MissingFileIsNotWatchedAndMalformedOneIs) {
   kt::CopyFile(kt::FixtureFile("drift/demo.ui"), proj / "demo.ui");
   ASSERT_TRUE(s.WaitFor("\nFile on_opt.bas >> Written!\n")) << s.Text();
   ASSERT_TRUE(s.WaitForMatch(STAMP)) << s.Text();
-  s.CloseInput();
+  s.Signal(SIGTERM);
   EXPECT_EQ(s.Finish().exitCode, 0);
+}
+
+// Started in the background of a shell with job control ("Kestrelgen
+// demo.ui -w &"), the watch does not stop for terminal input: a save is
+// sketched, and SIGTERM ends it.
+TEST_F(WatchRun, RunsInTheBackgroundOfAShell) {
+  kt::RunOptions o = Options({"-c", "set -m; '" + prog.exe() + "' demo.ui -w -T & echo \"pid=$!\"; wait $!; "
+                                    "echo \"status=$?\""},
+                             true);
+  kt::Session s("/bin/sh", o);
+  ASSERT_TRUE(s.WaitForMatch(std::regex("pid=[0-9]+\n"))) << s.Text();
+  const std::string text = s.Text();
+  const pid_t pid = static_cast<pid_t>(std::stol(text.substr(text.find("pid=") + 4)));
+  ASSERT_TRUE(s.WaitFor(WATCHING)) << s.Text();
+  kt::WriteFile(proj / "demo.ui", WithButton("btn_bg"));
+  ASSERT_TRUE(s.WaitFor("\nFile on_btn_bg_clicked.bas >> Written!\n")) << s.Text();
+  ASSERT_TRUE(s.WaitForMatch(STAMP)) << s.Text();
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  ASSERT_TRUE(s.WaitFor("status=0\n")) << s.Text();
+  kt::RunResult r = s.Finish();
+  EXPECT_NE(r.text().find("\nWatching stopped\n"), std::string::npos) << r.text();
 }

@@ -1,6 +1,7 @@
 // End-to-end tests of the window run: the real program on the test display,
 // found by its title, photographed, and ended with Ctrl+Q as a user would;
-// and the window that the "Start GUI" offer of a terminal run opens.
+// the window that the "Start GUI" offer of a terminal run opens; and the
+// keys of a text field, which never start a command.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -178,4 +179,72 @@ TEST(WindowRun, WindowOptionOpensTheWindowWithTheFileLoaded) {
   // Loaded only: nothing is generated until the user asks the window.
   EXPECT_EQ(kt::ListDir(proj.path()), std::vector<std::string>{"todo.ui"});
   EXPECT_EQ(kt::ListDir(cwd.path()), std::vector<std::string>{});
+}
+
+namespace {
+
+// Polls until check() holds (a safety net of about 20 s, not a timing).
+template <class F> bool Until(F check) {
+  for (int i = 0; i < 200; ++i) {
+    if (check()) return true;
+    Shell("sleep 0.1");
+  }
+  return false;
+}
+
+std::string VisibleWindow(const std::string &pid, const std::string &name) {
+  return Shell("xdotool search --all --onlyvisible --pid " + pid + " --name '" + name + "' 2>/dev/null | head -n 1");
+}
+
+} // namespace
+
+// Ctrl+A in the Synopsis entry of a loaded project with deprecated callback
+// files selects the entry's text (the "Z" typed next replaces all of it, and
+// Ctrl+S saves it) and deletes nothing; Ctrl+Q still quits from the entry.
+TEST(WindowRun, CtrlAInAnEntrySelectsItsTextAndDeletesNothing) {
+  if (!HaveDisplay()) GTEST_SKIP() << "needs a display (the test command runs ctest under xvfb-run)";
+  if (!HaveTools()) GTEST_SKIP() << "needs xdotool and import (tools/packages.txt)";
+  kt::ProgramCopy p;
+  kt::TempDir proj;
+  kt::CopyFile(kt::FixtureFile("cleanup/demo.ui"), proj / "demo.ui");
+  ASSERT_EQ(kt::Run(p.exe(), kt::RunOptions::Args({"demo.ui", "-T"}, proj.path())).exitCode, 0);
+  kt::CopyFile(kt::FixtureFile("cleanup/demo_fewer.ui"), proj / "demo.ui");
+  kt::WriteFile(proj / "Kestrelgen.ini", "ProgramSynopsis=the old synopsis\nKelto=0\n");
+  const char *const stale[] = {"on_cancel_clicked.bas", "on_help_clicked.bas", "on_ok_clicked.bas"};
+
+  kt::RunOptions o = kt::RunOptions::Args({}, proj.path());
+  o.display = true;
+  o.timeoutMs = 60000;
+  std::string error;
+  std::thread driver([&] {
+    std::string pid, win, chooser;
+    if (!Until([&] {
+          pid = Shell("pgrep -n -f -- '^" + p.exe() + "' 2>/dev/null");
+          return !pid.empty() && !(win = VisibleWindow(pid, "Kestrelgen\\(3\\.0\\)")).empty();
+        }))
+      return void(error = "no main window");
+    const std::string to = " --window " + win + " ";
+    // File > Load, the file typed into the chooser.
+    Shell("xdotool key" + to + "ctrl+o");
+    if (!Until([&] { return !(chooser = VisibleWindow(pid, "Load GUI-XML-file")).empty(); }))
+      return void(error = "no file chooser");
+    Shell("xdotool type --window " + chooser + " '" + proj / "demo.ui" + "' 2>/dev/null");
+    Shell("xdotool key --window " + chooser + " Return");
+    if (!Until([&] { return Shell("xdotool getwindowname " + win) == "Kestrelgen(3.0): demo.ui"; }))
+      return void(error = "the file was not loaded");
+    // The Parameters page, the Synopsis entry (its mnemonic), the cursor to
+    // its end, then Ctrl+A, a "Z" and Ctrl+S.
+    Shell("xdotool key" + to + "alt+p alt+s End ctrl+a");
+    Shell("xdotool type" + to + "Z 2>/dev/null");
+    Shell("xdotool key" + to + "ctrl+s");
+    if (!Until([&] { return kt::ReadFile(proj / "Kestrelgen.ini").find("\nProgramSynopsis=Z\n") != std::string::npos; }))
+      error = "the synopsis was not saved as Z";
+    Shell("xdotool key" + to + "ctrl+q 2>/dev/null");
+  });
+  kt::RunResult r = kt::Run(p.exe(), o);
+  driver.join();
+  EXPECT_EQ(error, "") << kt::ReadFile(proj / "Kestrelgen.ini");
+  EXPECT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 0);
+  for (const char *f : stale) EXPECT_TRUE(kt::Exists(proj / f)) << f;
 }

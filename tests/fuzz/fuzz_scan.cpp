@@ -94,7 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const Result first = Take();
   fz::Home();
 
-  FZ_CHECK(!APP.FAILED, log);
+  // A well-formed file that is no Glade design (another root, GTK 4) is
+  // refused: the run fails, nothing of it is taken.
+  XMLSCAN probe;
+  std::string probeerror;
+  const std::string notglade = SCANXML(text, ext, probe, probeerror) ? NOTGLADE(probe) : "";
+  FZ_CHECK(APP.FAILED == !notglade.empty(), log);
   FZ_CHECK(fz::List() == before && fz::List(cb) == beforecb, "the scan wrote or deleted files");
   FZ_CHECK(fz::Get("demo" + ext) == text, "the GUI-XML file changed");
 
@@ -106,9 +111,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   FZ_CHECK(widgets.size() == ids.size(), "names and ids differ in number");
 
   if (!(p.FLAGS & XML_VALID)) {
-    // Not well-formed: nothing of it is taken.
+    // Not well-formed, or no Glade design: nothing of it is taken.
     FZ_CHECK(keys.empty() && widgets.empty() && p.MAINWINDOW.empty(), log);
-    FZ_CHECK(log.find("not well-formed XML") != std::string::npos, log);
+    FZ_CHECK(log.find(notglade.empty() ? std::string("not well-formed XML") : " >> " + notglade + "!\n") !=
+                 std::string::npos,
+             log);
     // The results section (a line of its own; a parser message may quote
     // the word from the file).
     FZ_CHECK(log.find("\nRESULTS:\n") == std::string::npos, log);

@@ -276,7 +276,12 @@ void CopyTree(const std::string &from, const std::string &to) {
   }
 }
 
-ProgramCopy::ProgramCopy() { CopyTree(KESTRELGEN_DIR, tmp_.path()); }
+ProgramCopy::ProgramCopy() {
+  CopyTree(KESTRELGEN_DIR, tmp_.path());
+  // A window run from the build folder leaves its defaults file there; a
+  // test starts without one (terminal runs of new projects would take it).
+  unlink((tmp_.path() + "/Kestrelgen.ini").c_str());
+}
 
 std::string RunResult::text() const {
   std::string s = StripAnsi(output);

@@ -170,7 +170,10 @@ TEST_F(Cleanup, OneStaleFileIsAskedAboutOrDeletedAtOnce) {
   } cases[] = {
       {0, "xy", true, "on_gone.bas delete? Yes | No | Cancel >> Yes >> Deleted!\n"},
       {0, "n", false, "on_gone.bas delete? Yes | No | Cancel >> No\n"},
-      {0, "", false, "on_gone.bas delete? Yes | No | Cancel >> Cancel\n"},
+      // The end of the input and Enter answer No, the safe answer.
+      {0, "", false, "on_gone.bas delete? Yes | No | Cancel >> No\n"},
+      {0, "\n", false, "on_gone.bas delete? Yes | No | Cancel >> No\n"},
+      {0, "c", false, "on_gone.bas delete? Yes | No | Cancel >> Cancel\n"},
       {1, "", true, "on_gone.bas >> Deleted!\n"},
   };
   for (const Case &c : cases) {
@@ -190,6 +193,7 @@ TEST_F(Cleanup, OneStaleFileIsAskedAboutOrDeletedAtOnce) {
 
 TEST_F(Cleanup, SeveralStaleFilesAskWhatToDo) {
   const std::string todo = "there are 3 files deprecated!To do? Delete All | Delete Single | No deleting";
+  const std::string asked = "there are 3 files deprecated!"; // "-A": no question
   struct Case {
     int32_t noconfirm;
     const char *keys;
@@ -198,14 +202,15 @@ TEST_F(Cleanup, SeveralStaleFilesAskWhatToDo) {
     const char *answer;
   } cases[] = {
       {0, "a", true, true, true, 0, " >> Delete all\n"},
-      {1, "a", true, true, true, 0, " >> Delete all\n"},
+      // "-A" deletes them all without a question, whatever is typed.
+      {1, "n", true, true, true, 0, " >> Delete all\n"},
       {0, "n", false, false, false, 0, " >> No deleting\n"},
+      // The end of the input and Enter keep them all.
       {0, "", false, false, false, 0, " >> No deleting\n"},
+      {0, "\n", false, false, false, 0, " >> No deleting\n"},
       {0, "sny", false, true, false, 3, " >> Delete single\n"},
       // Cancel at the second file: the third is neither asked about nor deleted.
       {0, "syc", true, false, false, 2, " >> Delete single\n"},
-      // "-A": single deletion deletes without asking.
-      {1, "s", true, true, true, 0, " >> Delete single\n"},
   };
   for (const Case &c : cases) {
     ThreeStale(dir.path());
@@ -215,7 +220,8 @@ TEST_F(Cleanup, SeveralStaleFilesAskWhatToDo) {
     const std::string log = Log().substr(start);
     const std::string head = "\nClean up\n\nMarking: on_a_gone.bas\non_b_gone.bas\non_c_gone.bas\n";
     EXPECT_EQ(log.substr(0, head.size()), head) << log;
-    EXPECT_NE(log.find(todo + c.answer), std::string::npos) << log;
+    EXPECT_NE(log.find((c.noconfirm ? asked : todo) + c.answer), std::string::npos) << log;
+    EXPECT_EQ(log.find("To do?") == std::string::npos, c.noconfirm != 0) << log;
     EXPECT_EQ(Count(log, " delete? "), c.asked) << c.keys << "\n" << log;
     EXPECT_EQ(Count(log, " >> Deleted!\n"), size_t(c.a + c.b + c.c)) << log;
     EXPECT_EQ(Has("on_a_gone.bas"), !c.a) << c.keys;

@@ -83,6 +83,25 @@ TEST(Prompt, KeysAnswerByTheirPositionInTheKeyList) {
   }
 }
 
+// A question with a safe answer (the clean-up's No) gives it for Enter and
+// at the end of the input; other keys answer as ever. Without one, Enter is
+// passed over and the end of the input is Cancel.
+TEST(Prompt, SafeAnswerForEnterAndTheEndOfTheInput) {
+  const struct {
+    int32_t safe;
+    const char *input;
+    int32_t answer;
+  } cases[] = {
+      {2, "", 2}, {2, "\n", 2}, {2, "\r", 2}, {2, "xy", 1}, {2, "c", 3},
+      {3, "", 3}, {3, "\na", 3}, {0, "\n", 3}, {0, "\ny", 1}, {7, "\ny", 1}, // no such answer: none
+  };
+  for (const auto &c : cases) {
+    int32_t answer = 0;
+    WithInput(c.input, [&] { answer = APP.ANTWORT(" delete", "_Yes", "_No", "_Cancel", c.safe, "file.bas"); });
+    EXPECT_EQ(answer, c.answer) << "safe " << c.safe << " input " << c.input;
+  }
+}
+
 TEST(Prompt, LabelEndingWithLineEndEndsThePromptLine) {
   std::string out = WithInput("n", [] { APP.ANTWORT("Start GUI", "_Yes", "_No", "_Cancel\n"); });
   EXPECT_EQ(out.substr(out.size() - 6), "ancel\n");

@@ -3,6 +3,7 @@
 // handlers the program connects, and its keys reach the right entries.
 #include <gdk/gdkkeysyms.h>
 
+#include <map>
 #include <regex>
 #include <set>
 
@@ -65,7 +66,7 @@ const std::set<std::string> HANDLERS = {
     "on_ActLoad_activate",  "on_ActGenerate_activate", "on_ActI18N_activate",
     "on_MnuSaPa_activate",  "on_MnuMist_activate",     "on_MnuPro_activate",
     "on_MnuHelp_activate",  "on_MnuInfo_activate",     "on_win_main_configure_event",
-    "on_CheWin_toggled"};
+    "on_CheWin_toggled",    "on_win_main_key_press_event"};
 
 std::set<std::string> NamedHandlers() {
   std::set<std::string> names;
@@ -133,7 +134,7 @@ TEST_F(Definition, StartStateOfTheWidgets) {
   g_object_unref(fresh.XML);
 }
 
-TEST_F(Definition, NamesExactlyTheTenHandlersAndEveryOneIsConnected) {
+TEST_F(Definition, NamesExactlyTheElevenHandlersAndEveryOneIsConnected) {
   std::set<std::string> named = NamedHandlers();
   EXPECT_EQ(named.erase("gtk_main_quit"), 1u);
   EXPECT_EQ(named, HANDLERS);
@@ -157,7 +158,7 @@ TEST_F(Definition, KeysReachTheirEntries) {
       {GDK_o, GDK_CONTROL_MASK, "action4"},
       {GDK_s, GDK_CONTROL_MASK, "MnuSave"},
       {GDK_s, GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK), "GtkImageMenuItem2"},
-      {GDK_a, GDK_CONTROL_MASK, "MnuMist"},
+      {GDK_d, GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK), "MnuMist"},
       {GDK_q, GDK_CONTROL_MASK, "action1"},
       {GDK_p, GDK_CONTROL_MASK, "MnuPro"},
       {GDK_h, GDK_CONTROL_MASK, "GtkImageMenuItem8"},
@@ -171,6 +172,13 @@ TEST_F(Definition, KeysReachTheirEntries) {
     EXPECT_EQ(target.count, 1) << k.target;
     EXPECT_EQ(about.count, 0) << k.target;
   }
+  // Ctrl+A is select-all in every text field: it starts no command.
+  {
+    Spy mist(Obj("MnuMist"));
+    EXPECT_FALSE(gtk_accel_groups_activate(GUI.WinMain, GDK_a, GDK_CONTROL_MASK));
+    kw::Flush();
+    EXPECT_EQ(mist.count, 0);
+  }
   // Without a loaded file the keys of the generation steps do nothing.
   APP.PROJECT.FLAGS = 0;
   APP.SET();
@@ -181,6 +189,125 @@ TEST_F(Definition, KeysReachTheirEntries) {
     EXPECT_EQ(action.count, 0) << id;
   }
   gtk_widget_hide(GTK_WIDGET(GUI.WinMain));
+}
+
+namespace {
+
+// A key press as the display sends it to the main window.
+gboolean PressKey(guint key, GdkModifierType mods) {
+  GdkEvent *ev = gdk_event_new(GDK_KEY_PRESS);
+  ev->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(GUI.WinMain))));
+  ev->key.send_event = TRUE;
+  ev->key.time = GDK_CURRENT_TIME;
+  ev->key.state = mods;
+  ev->key.keyval = key;
+  GdkKeymapKey *keys = nullptr;
+  gint n = 0;
+  if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), key, &keys, &n) && n > 0)
+    ev->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+  g_free(keys);
+  const gboolean handled = gtk_widget_event(GTK_WIDGET(GUI.WinMain), ev);
+  gdk_event_free(ev);
+  kw::Flush();
+  return handled;
+}
+
+// The mnemonic letters of the labels inside widget (menus and notebook tabs
+// included), each with the labels that carry it.
+void Mnemonics(GtkWidget *widget, std::map<guint, std::vector<std::string>> &found) {
+  if (GTK_IS_LABEL(widget)) {
+    const guint key = gtk_label_get_mnemonic_keyval(GTK_LABEL(widget));
+    if (key != GDK_VoidSymbol) found[gdk_keyval_to_lower(key)].push_back(gtk_label_get_label(GTK_LABEL(widget)));
+  }
+  if (GTK_IS_CONTAINER(widget))
+    gtk_container_forall(GTK_CONTAINER(widget),
+                         [](GtkWidget *child, gpointer data) {
+                           Mnemonics(child, *static_cast<std::map<guint, std::vector<std::string>> *>(data));
+                         },
+                         &found);
+}
+
+} // namespace
+
+// While an entry or a text view has the focus, the keys it uses are its own
+// even where an accelerator has the same key (here Ctrl+A, given to the
+// clean-up for the test); keys it does not use, such as Ctrl+Q, still reach
+// their accelerators, and outside the text fields Ctrl+A would as well.
+TEST_F(Definition, TextFieldsTakeTheirKeysBeforeTheAccelerators) {
+  APP.PROJECT.FLAGS = XML_VALID;
+  APP.SET();
+  gtk_widget_show_all(GTK_WIDGET(GUI.WinMain));
+  gtk_notebook_set_current_page(GTK_NOTEBOOK(GUI.NotMain), 0);
+  kw::Flush();
+  const gulong keys = g_signal_connect(GUI.WinMain, "key-press-event", G_CALLBACK(on_win_main_key_press_event), nullptr);
+  GtkAccelGroup *group = GTK_ACCEL_GROUP(Obj("accelgroup1"));
+  gtk_widget_add_accelerator(GTK_WIDGET(GUI.MnuMist), "activate", group, GDK_a, GDK_CONTROL_MASK, GTK_ACCEL_VISIBLE);
+
+  Spy mist(Obj("MnuMist")), quit(Obj("action1"));
+  gtk_entry_set_text(GTK_ENTRY(GUI.EntSyn), "my synopsis");
+  gtk_widget_grab_focus(GTK_WIDGET(GUI.EntSyn));
+  gtk_editable_set_position(GTK_EDITABLE(GUI.EntSyn), -1);
+  EXPECT_TRUE(PressKey(GDK_a, GDK_CONTROL_MASK));
+  gint from = -1, to = -1;
+  EXPECT_TRUE(gtk_editable_get_selection_bounds(GTK_EDITABLE(GUI.EntSyn), &from, &to));
+  EXPECT_EQ(from, 0);
+  EXPECT_EQ(to, 11);
+  EXPECT_TRUE(PressKey(GDK_Home, GdkModifierType(0)));
+  EXPECT_EQ(gtk_editable_get_position(GTK_EDITABLE(GUI.EntSyn)), 0);
+  EXPECT_EQ(mist.count, 0);
+
+  gtk_notebook_set_current_page(GTK_NOTEBOOK(GUI.NotMain), 1);
+  kw::Flush();
+  gtk_widget_grab_focus(GTK_WIDGET(GUI.TeVMessage));
+  PressKey(GDK_a, GDK_CONTROL_MASK);
+  EXPECT_EQ(mist.count, 0); // the message view selects its text
+
+  g_signal_handlers_block_by_func(Obj("action1"), reinterpret_cast<gpointer>(gtk_main_quit), nullptr);
+  PressKey(GDK_q, GDK_CONTROL_MASK);
+  g_signal_handlers_unblock_by_func(Obj("action1"), reinterpret_cast<gpointer>(gtk_main_quit), nullptr);
+  EXPECT_EQ(quit.count, 1);
+
+  gtk_widget_grab_focus(GTK_WIDGET(GUI.NotMain));
+  PressKey(GDK_a, GDK_CONTROL_MASK);
+  EXPECT_EQ(mist.count, 1);
+
+  gtk_widget_remove_accelerator(GTK_WIDGET(GUI.MnuMist), group, GDK_a, GDK_CONTROL_MASK);
+  g_signal_handler_disconnect(GUI.WinMain, keys);
+  gtk_widget_hide(GTK_WIDGET(GUI.WinMain));
+}
+
+// No two labels of the main window share a mnemonic letter (Alt+E was both
+// the "Email" label and the Execute menu).
+TEST_F(Definition, MnemonicsOfTheWindowAreUnique) {
+  std::map<guint, std::vector<std::string>> found;
+  Mnemonics(GTK_WIDGET(GUI.WinMain), found);
+  EXPECT_GE(found.size(), 20u);
+  for (const auto &m : found) {
+    std::string labels;
+    for (const std::string &l : m.second) labels += " \"" + l + "\"";
+    EXPECT_EQ(m.second.size(), 1u) << gdk_keyval_name(m.first) << ":" << labels;
+  }
+}
+
+// Every menu entry with a key shows it, those that take it from their action
+// included.
+TEST_F(Definition, EveryMenuEntryShowsItsKey) {
+  const struct {
+    const char *id, *shown;
+  } items[] = {{"GtkImageMenuItem1", "Ctrl+O"},       {"MnuSave", "Ctrl+S"},
+               {"GtkImageMenuItem2", "Shift+Ctrl+S"}, {"MnuMist", "Shift+Ctrl+D"},
+               {"GtkImageMenuItem5", "Ctrl+Q"},       {"MnuBas", "Ctrl+F"},
+               {"MnuI18N", "Ctrl+I"},                 {"MnuPro", "Ctrl+P"},
+               {"GtkImageMenuItem8", "Ctrl+H"}};
+  for (const auto &item : items) {
+    GtkWidget *label = gtk_bin_get_child(GTK_BIN(Obj(item.id)));
+    ASSERT_TRUE(label && GTK_IS_ACCEL_LABEL(label)) << item.id;
+    gtk_accel_label_refetch(GTK_ACCEL_LABEL(label));
+    const char *shown = GTK_ACCEL_LABEL(label)->accel_string;
+    std::string text = shown ? shown : "";
+    text.erase(0, text.find_first_not_of(' ')); // the padding before the key
+    EXPECT_EQ(text, item.shown) << item.id;
+  }
 }
 
 TEST_F(Definition, WindowSetUpByInitGui) {
@@ -237,7 +364,7 @@ TEST_F(Definition, IconIs48By48Rgba) {
 
 // Kestrelgen's own analysis of its own definition finds the main window and
 // its ten handlers (gtk_main_quit is GTK's and needs no callback).
-TEST_F(Definition, OwnAnalysisReportsTheTenHandlers) {
+TEST_F(Definition, OwnAnalysisReportsTheElevenHandlers) {
   kt::TempDir project;
   kt::WriteFile(project / "Kestrelgen_kelto.ui", UI);
   APP.LOAD(project / "Kestrelgen_kelto.ui", 1);
@@ -246,6 +373,6 @@ TEST_F(Definition, OwnAnalysisReportsTheTenHandlers) {
   std::set<std::string> found;
   APP.PROJECT.HANDLERS->FOREACH([&](std::string &key) { return found.insert(key), 0; });
   EXPECT_EQ(found, HANDLERS);
-  EXPECT_EQ(APP.PROJECT.HANDLERS->AZ(), 10);
-  EXPECT_NE(kw::ViewText().find("Callbacks   : 10\n"), std::string::npos) << kw::ViewText();
+  EXPECT_EQ(APP.PROJECT.HANDLERS->AZ(), 11);
+  EXPECT_NE(kw::ViewText().find("Callbacks   : 11\n"), std::string::npos) << kw::ViewText();
 }

@@ -87,8 +87,8 @@ TEST_F(Handlers, FileChooserStartsInTheProjectTheLastOrTheStartFolder) {
     EXPECT_EQ(ch.folder, k.expected);
     EXPECT_EQ(ch.title, "Load GUI-XML-file:");
     EXPECT_TRUE(ch.transient);
-    EXPECT_EQ(ch.filters, (std::vector<std::string>{"GtkBuilder (*.ui)", "Glade (*.glade)"}));
-    EXPECT_EQ(ch.active, "GtkBuilder (*.ui)");
+    EXPECT_EQ(ch.filters, (std::vector<std::string>{"GtkBuilder (*.ui, *.gtkbuilder)", "Glade (*.glade)"}));
+    EXPECT_EQ(ch.active, "GtkBuilder (*.ui, *.gtkbuilder)");
     // Cancelled: nothing loaded, nothing read from the window.
     EXPECT_EQ(APP.PROJECT.PATH, k.path);
     EXPECT_EQ(APP.PROJECT.AUTH, "kept");

@@ -107,3 +107,39 @@ TEST_F(WindowPrompt, DialogAnswersWithTheResponseOfItsButton) {
   }
   gtk_widget_hide(GTK_WIDGET(GUI.WinMain));
 }
+
+// A question that deletes: its text names what it acts on, and its safe
+// answer is the default and focused button, so Enter or a key typed on
+// into the dialog keeps the files.
+TEST_F(WindowPrompt, DeletingQuestionNamesItsFilesAndDefaultsToTheSafeButton) {
+  gtk_widget_show(GTK_WIDGET(GUI.WinMain));
+  const struct {
+    int32_t safe;
+    const char *detail;
+  } cases[] = {{2, "Delete the callback file\n/p/on_old.bas?"}, {3, "Deprecated callback files:\na.bas\nb.bas"}, {0, ""}};
+  for (const auto &c : cases) {
+    std::string text, focused;
+    int defaulted = 0;
+    kw::DialogAnswer answer(GTK_TYPE_DIALOG, [&](GtkWidget *dlg) {
+      GList *kids = gtk_container_get_children(GTK_CONTAINER(gtk_dialog_get_content_area(GTK_DIALOG(dlg))));
+      for (GList *k = kids; k; k = k->next)
+        if (GTK_IS_LABEL(k->data)) text = gtk_label_get_text(GTK_LABEL(k->data));
+      g_list_free(kids);
+      GtkWidget *focus = gtk_window_get_focus(GTK_WINDOW(dlg));
+      if (focus && GTK_IS_BUTTON(focus)) focused = gtk_button_get_label(GTK_BUTTON(focus));
+      GList *buttons = gtk_container_get_children(GTK_CONTAINER(gtk_dialog_get_action_area(GTK_DIALOG(dlg))));
+      for (GList *b = buttons; b; b = b->next)
+        if (gtk_widget_has_default(GTK_WIDGET(b->data)))
+          defaulted = gtk_dialog_get_response_for_widget(GTK_DIALOG(dlg), GTK_WIDGET(b->data));
+      g_list_free(buttons);
+      gtk_dialog_response(GTK_DIALOG(dlg), 1);
+    });
+    APP.ANTWORT(" delete", "_Yes", "_No", "_Cancel", c.safe, c.detail);
+    EXPECT_TRUE(answer.answered());
+    EXPECT_EQ(text, c.detail);
+    if (!c.safe) continue;
+    EXPECT_EQ(defaulted, c.safe);
+    EXPECT_EQ(focused, c.safe == 2 ? "_No" : "_Cancel");
+  }
+  gtk_widget_hide(GTK_WIDGET(GUI.WinMain));
+}

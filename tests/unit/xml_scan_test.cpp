@@ -420,8 +420,7 @@ TEST(XmlScan, FormatFollowsTheRootElement) {
       {"demo.glade", libglade, XMLFORMAT::LIBGLADE, "okBtn"},
       {"demo.ui", libglade, XMLFORMAT::LIBGLADE, "okBtn"},     // the root decides
       {"demo.glade", builder, XMLFORMAT::BUILDER, "okBtn"},    // Glade 3's .glade files
-      {"demo.glade", other, XMLFORMAT::LIBGLADE, ""},          // neither: the extension
-      {"demo.ui", other, XMLFORMAT::BUILDER, "okBtn"},
+      {"demo.gtkbuilder", builder, XMLFORMAT::BUILDER, "okBtn"}, // the other builder name
   };
   for (const auto &c : cases) {
     xt::LoadSession s;
@@ -430,6 +429,15 @@ TEST(XmlScan, FormatFollowsTheRootElement) {
     EXPECT_TRUE(s.P().FORMAT == c.format) << c.file << "\n" << c.text;
     EXPECT_EQ(xt::Ids(s.P().WIDGETS), c.widgets) << c.file << "\n" << c.text;
     EXPECT_TRUE(s.P().FLAGS & XML_VALID);
+  }
+  // Neither root: no design of Glade's, whatever the extension.
+  for (const char *file : {"demo.glade", "demo.ui"}) {
+    xt::LoadSession s;
+    s.Write(file, other);
+    const std::string log = s.LoadFile(file);
+    EXPECT_FALSE(s.P().FLAGS & XML_VALID) << file;
+    EXPECT_NE(log.find(" >> a file whose root element is <root>, not a Glade design!\n"), std::string::npos)
+        << log;
   }
 }
 
