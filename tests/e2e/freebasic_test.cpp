@@ -160,6 +160,14 @@ TEST_P(CorpusSketch, ResolvesAgainstFreeBasicsBinding) {
   const std::string file = std::get<0>(GetParam());
   const Config &c = Configs()[std::get<1>(GetParam())];
   Sketch s(kt::CorpusFile(file), c.args, c.ini);
+  if (kt::TemplateDesign(file)) {
+    // A composite widget's template is no program's window: refused, and
+    // nothing is written.
+    EXPECT_EQ(s.run.exitCode, 1) << s.run.text();
+    EXPECT_NE(s.run.text().find("a composite widget template"), std::string::npos) << s.run.text();
+    EXPECT_EQ(BasFiles(s.proj.path()).size(), 0u) << s.run.text();
+    return;
+  }
   ExpectResolves(s, file + " (" + c.name + ")");
 }
 

@@ -31,6 +31,7 @@ TEST(GuiModuleRun, CarriesEveryCorpusFileByteForByte) {
   kt::ProgramCopy prog;
   for (const std::string &f : kt::ListDir(KESTRELGEN_CORPUS_DIR)) {
     if (f.find(".ui") == std::string::npos && f.find(".glade") == std::string::npos) continue;
+    if (kt::TemplateDesign(f)) continue; // refused: nothing is written
     const std::string data = kt::ReadFile(kt::CorpusFile(f));
     ExpectModuleCarries(prog, f, data);
     // The same file as an editor on Windows saves it.

@@ -59,6 +59,11 @@ TEST(LoadRun, EveryCorpusFileLoads) {
     kt::TempDir tmp;
     kt::CopyFile(kt::CorpusFile(f), tmp / f);
     kt::RunResult r = kt::Run(prog.exe(), kt::RunOptions::Args({tmp / f, "-N"}, tmp.path()));
+    if (kt::TemplateDesign(f)) {
+      EXPECT_EQ(r.exitCode, 1) << f << "\n" << r.output;
+      EXPECT_NE(r.text().find(f + " >> a composite widget template"), std::string::npos) << r.text();
+      continue;
+    }
     EXPECT_EQ(r.exitCode, 0) << f << "\n" << r.output;
     const std::string s = LoadSection(r, tmp.path());
     EXPECT_NE(s.find(f + " >> Red!\n\nRESULTS:\n"), std::string::npos) << s;

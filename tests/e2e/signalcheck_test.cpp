@@ -45,6 +45,7 @@ TEST(SignalCheckRun, CorpusFilesRaiseNoAlarm) {
   int files = 0;
   for (const std::string &f : kt::ListDir(KESTRELGEN_CORPUS_DIR)) {
     if (f.find(".ui") == std::string::npos && f.find(".glade") == std::string::npos) continue;
+    if (kt::TemplateDesign(f)) continue; // refused before any check
     ++files;
     kt::TempDir tmp;
     kt::CopyFile(kt::CorpusFile(f), tmp / f);

@@ -106,9 +106,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   FZ_CHECK(widgets.size() == ids.size(), "names and ids differ in number");
 
   if (!(p.FLAGS & XML_VALID)) {
-    // Not well-formed: nothing of it is taken.
+    // Not well-formed, or a template: nothing of it is taken.
     FZ_CHECK(keys.empty() && widgets.empty() && p.MAINWINDOW.empty(), log);
-    FZ_CHECK(log.find("not well-formed XML") != std::string::npos, log);
+    FZ_CHECK(log.find("not well-formed XML") != std::string::npos ||
+                 log.find("a composite widget template") != std::string::npos,
+             log);
     // The results section (a line of its own; a parser message may quote
     // the word from the file).
     FZ_CHECK(log.find("\nRESULTS:\n") == std::string::npos, log);

@@ -350,6 +350,10 @@ void ExpectGolden(const std::string &actual, const std::string &golden) {
                                   << UnifiedDiff(expected, actual);
 }
 
+bool TemplateDesign(const std::string &name) {
+  return ReadFile(CorpusFile(name)).find("<template ") != std::string::npos;
+}
+
 std::string CorpusFile(const std::string &name) {
   return std::string(KESTRELGEN_CORPUS_DIR) + "/" + name;
 }

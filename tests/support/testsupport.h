@@ -89,6 +89,9 @@ void ExpectGolden(const std::string &actual, const std::string &golden);
 std::string UnifiedDiff(const std::string &expected, const std::string &actual);
 
 std::string CorpusFile(const std::string &name); // full path in the corpus
+// A corpus file that is a composite widget's template, which the program
+// refuses (nothing sketched, exit 1).
+bool TemplateDesign(const std::string &name);
 std::string FixtureFile(const std::string &name); // full path in tests/fixtures
 
 } // namespace kt

@@ -153,8 +153,9 @@ const std::vector<Fault> &Faults() {
        "    #INCLUDE \"gtk/gtk.bi\"\n#DEFINE __USE_GTK3__\n", {"gtk3 demo.bas:14 __USE_GTK3__"}},
       {"GTK 2 program with __USE_GTK3__", "glade", "demo.bas", "    #DEFINE __QRX_GTK_OLD__",
        "    #DEFINE __USE_GTK3__", {"gtk3 demo.bas:7 __USE_GTK3__"}},
-      {"settings ask for GTK 3", "glade", "Kestrelgen.ini", nullptr, "TypeName=app\nGtkVersion=3.0\n",
-       {"gtk3 demo.bas:8 __USE_GTK3__"}},
+      // libglade is GTK 2 only: a GTK 3 setting is not applied to it.
+      {"settings ask libglade for GTK 3", "glade", "Kestrelgen.ini", nullptr,
+       "TypeName=app\nGtkVersion=3.0\n", {}},
       {"settings ask for GTK 2", "glade", "Kestrelgen.ini", nullptr, "GtkVersion=2.16\n", {}},
       // Showing the main window.
       {"gtk_widget_show_all", "builder", "demo.bas", "gtk_widget_show(", "gtk_widget_show_all(",
