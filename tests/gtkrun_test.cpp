@@ -1,0 +1,63 @@
+// The start of sketched programs with the real GTK libraries: for each
+// GtkBuilder design of the corpus, the program's report names a main window
+// and a GTK version; the probe of that GTK major version then loads the
+// design without an error or a critical, shows that window, and ends when the
+// window is closed. The designs without a requirement that need GTK 3
+// (GtkGrid, GtkBox) abort with GTK 2: the version rule is what makes them run.
+// libglade designs are not run (libglade is not installed here).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "testsupport.h"
+
+namespace {
+
+// The report line that begins with label, without the label.
+std::string Row(const std::string &out, const std::string &label) {
+  const size_t p = out.find("\n" + label);
+  if (p == std::string::npos) return "";
+  const size_t b = p + 1 + label.size();
+  return out.substr(b, out.find('\n', b) - b);
+}
+
+kt::RunResult Probe(int major, const std::string &dir, const std::string &file, const std::string &id) {
+  kt::RunOptions o = kt::RunOptions::Args({file, id}, dir);
+  o.display = true;
+  o.env = {"G_DEBUG=fatal-criticals"};
+  o.timeoutMs = 30000;
+  return kt::Run(major == 3 ? GTKRUN_PROBE3 : GTKRUN_PROBE2, o);
+}
+
+} // namespace
+
+TEST(GtkRun, CorpusDesignsStartWithTheirMainWindowAndEndWhenItCloses) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  kt::ProgramCopy prog;
+  int run = 0, needed3 = 0;
+  for (const std::string &f : kt::ListDir(KESTRELGEN_CORPUS_DIR)) {
+    const std::string text = kt::ReadFile(kt::CorpusFile(f));
+    if (text.find("<interface") == std::string::npos || kt::TemplateDesign(f)) continue;
+    SCOPED_TRACE(f);
+    kt::TempDir tmp;
+    kt::CopyFile(kt::CorpusFile(f), tmp / f);
+    const kt::RunResult r = kt::Run(prog.exe(), kt::RunOptions::Args({f, "-N"}, tmp.path()));
+    ASSERT_EQ(r.exitCode, 0) << r.text();
+    const std::string version = Row(r.text(), " GTK version: "), main = Row(r.text(), " main window: ");
+    const std::string id = main.substr(0, main.find(' '));
+    ASSERT_FALSE(id.empty() || id == "none") << r.text();
+    const int major = version.rfind("3", 0) == 0 ? 3 : 2;
+    const kt::RunResult p = Probe(major, tmp.path(), f, id);
+    EXPECT_FALSE(p.timedOut);
+    EXPECT_EQ(p.exitCode, 0) << "GTK " << major << ", main window " << id << ":\n" << p.output;
+    EXPECT_EQ(p.output.find("CRITICAL"), std::string::npos) << p.output;
+    ++run;
+    // Without the file's requirement: GTK 2 could not build it.
+    if (version.find("(the file's requirement)") == std::string::npos && major == 3) {
+      ++needed3;
+      EXPECT_NE(Probe(2, tmp.path(), f, id).exitCode, 0) << "GTK 2 builds " << f << " as well";
+    }
+  }
+  EXPECT_GE(run, 10);
+  EXPECT_GE(needed3, 2); // gtk-3-examples (GtkGrid) and synaptic (GtkBox)
+}
