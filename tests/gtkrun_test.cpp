@@ -13,14 +13,6 @@
 
 namespace {
 
-// The report line that begins with label, without the label.
-std::string Row(const std::string &out, const std::string &label) {
-  const size_t p = out.find("\n" + label);
-  if (p == std::string::npos) return "";
-  const size_t b = p + 1 + label.size();
-  return out.substr(b, out.find('\n', b) - b);
-}
-
 kt::RunResult Probe(int major, const std::string &dir, const std::string &file, const std::string &id) {
   kt::RunOptions o = kt::RunOptions::Args({file, id}, dir);
   o.display = true;
@@ -43,9 +35,9 @@ TEST(GtkRun, CorpusDesignsStartWithTheirMainWindowAndEndWhenItCloses) {
     kt::CopyFile(kt::CorpusFile(f), tmp / f);
     const kt::RunResult r = kt::Run(prog.exe(), kt::RunOptions::Args({f, "-N"}, tmp.path()));
     ASSERT_EQ(r.exitCode, 0) << r.text();
-    const std::string version = Row(r.text(), " GTK version: "), main = Row(r.text(), " main window: ");
+    const std::string version = kt::ReportRow(r.text(), " GTK version: "), main = kt::ReportRow(r.text(), " main window: ");
     const std::string id = main.substr(0, main.find(' '));
-    ASSERT_FALSE(id.empty() || id == "none") << r.text();
+    ASSERT_FALSE(id.empty() || id == "none" || id == "<missing>") << r.text();
     const int major = version.rfind("3", 0) == 0 ? 3 : 2;
     const kt::RunResult p = Probe(major, tmp.path(), f, id);
     EXPECT_FALSE(p.timedOut);

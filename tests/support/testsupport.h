@@ -89,6 +89,9 @@ void ExpectGolden(const std::string &actual, const std::string &golden);
 std::string UnifiedDiff(const std::string &expected, const std::string &actual);
 
 std::string CorpusFile(const std::string &name); // full path in the corpus
+// The rest of the line of a report (program output) that begins with label,
+// "<missing>" when no line does.
+std::string ReportRow(const std::string &out, const std::string &label);
 // A corpus file that is a composite widget's template, which the program
 // refuses (nothing sketched, exit 1).
 bool TemplateDesign(const std::string &name);

@@ -48,13 +48,6 @@ const CorpusCase CORPUS[] = {
 };
 // clang-format on
 
-// The report line that begins with label, without the label.
-std::string Row(const std::string &out, const std::string &label) {
-  const size_t p = out.find("\n" + label);
-  if (p == std::string::npos) return "<missing>";
-  const size_t b = p + 1 + label.size();
-  return out.substr(b, out.find('\n', b) - b);
-}
 
 std::string First(const std::string &ids) { return ids.substr(0, ids.find(',')); }
 std::string Last(const std::string &ids) {
@@ -95,12 +88,12 @@ TEST(XmlCorpus, EveryFileLoadsWithTheCountsOfAnXmlReading) {
         version = *asked ? XMLDATA::GTKVERSSTR(asked, ".", 0) : "2.8";
         if (!*asked) line = "2.8 (the settings)";
       }
-      EXPECT_EQ(Row(out, " GTK version: "), line);
-      EXPECT_EQ(Row(out, " main window: "), m.MAINWINDOWID + " (" + c.mainClass + ")");
-      EXPECT_EQ(Row(out, "nam. Widgets: "), std::to_string(c.widgets));
-      EXPECT_EQ(Row(out, "Callbacks   : "), std::to_string(c.callbacks));
+      EXPECT_EQ(kt::ReportRow(out, " GTK version: "), line);
+      EXPECT_EQ(kt::ReportRow(out, " main window: "), m.MAINWINDOWID + " (" + c.mainClass + ")");
+      EXPECT_EQ(kt::ReportRow(out, "nam. Widgets: "), std::to_string(c.widgets));
+      EXPECT_EQ(kt::ReportRow(out, "Callbacks   : "), std::to_string(c.callbacks));
       const int fresh = c.callbacks - c.refused;
-      EXPECT_EQ(Row(out, "         new: "), fresh ? std::to_string(fresh) + " (to be written)" : "0");
+      EXPECT_EQ(kt::ReportRow(out, "         new: "), fresh ? std::to_string(fresh) + " (to be written)" : "0");
       EXPECT_EQ(m.REFUSEDHANDLERS.size(), static_cast<size_t>(c.refused));
       EXPECT_EQ(m.GTKVERSION, version);
       const bool gtk3 = *asked && XMLDATA::GTKVERS(asked) >= XMLDATA::GTKVERS("3.0") && c.format == 'B';

@@ -23,13 +23,6 @@ std::string Window(const char *cls, const char *id, bool visible, const std::str
          (visible ? "<property name=\"visible\">True</property>" : "") + inside + "</object>\n";
 }
 
-// The report line that begins with label, without the label.
-std::string Row(const std::string &out, const std::string &label) {
-  const size_t p = out.find("\n" + label);
-  if (p == std::string::npos) return "<missing>";
-  const size_t b = p + 1 + label.size();
-  return out.substr(b, out.find('\n', b) - b);
-}
 
 } // namespace
 
@@ -83,7 +76,7 @@ TEST(DesignMainWindow, ChoiceAmongTheWindowClasses) {
     s.Write("demo.ui", Builder(c.body));
     const std::string out = s.LoadFile("demo.ui");
     ASSERT_TRUE(s.P().FLAGS & XML_VALID) << out;
-    EXPECT_EQ(Row(out, " main window: "), c.main) << out;
+    EXPECT_EQ(kt::ReportRow(out, " main window: "), c.main) << out;
     const std::string main = c.main;
     EXPECT_EQ(s.P().MAINWINDOWID, main.rfind("none", 0) == 0 ? "" : main.substr(0, main.find(' ')));
   }
@@ -97,7 +90,7 @@ TEST(DesignMainWindow, LibgladeTopLevelsOnly) {
                                  "<widget class=\"GtkWindow\" id=\"wMainW\">"
                                  "<property name=\"visible\">True</property></widget>\n"));
   const std::string out = s.LoadFile("demo.glade");
-  EXPECT_EQ(Row(out, " main window: "), "wMainW (GtkWindow)") << out;
+  EXPECT_EQ(kt::ReportRow(out, " main window: "), "wMainW (GtkWindow)") << out;
   EXPECT_EQ(xt::Ids(s.P().WIDGETS), "wAboutDlg");
 }
 
@@ -139,7 +132,7 @@ TEST(DesignGtkVersion, ClassesOnlyGtk3CanBuildAskForGtk3) {
     if (*c.ini) s.Write("Kestrelgen.ini", c.ini);
     s.Write("demo.ui", Builder(c.body));
     const std::string out = kt::StripAnsi(s.LoadFile("demo.ui"));
-    EXPECT_EQ(Row(out, " GTK version: "), c.line) << out;
+    EXPECT_EQ(kt::ReportRow(out, " GTK version: "), c.line) << out;
     EXPECT_EQ(s.ui.SIG, c.gtk3 ? s.ui.SIG3.get() : s.ui.SIG2.get());
     EXPECT_EQ(XMLDATA::GTKVERS(s.P().EFFECTIVEGTK()) >= XMLDATA::GTKVERS("3.0"), c.gtk3);
     const bool said = out.find("The design mixes classes only GTK 2 has with classes only GTK 3 has (") !=
@@ -155,7 +148,7 @@ TEST(DesignGtkVersion, LibgladeIsGtk2WhateverTheSettings) {
   s.Write("demo.glade", Libglade("<widget class=\"GtkWindow\" id=\"win\"/>\n"));
   const std::string out = s.LoadFile("demo.glade");
   // Said once, in the version line; the setting itself is kept.
-  EXPECT_EQ(Row(out, " GTK version: "), "2 (libglade is GTK 2 only; not applied: 3.0)") << out;
+  EXPECT_EQ(kt::ReportRow(out, " GTK version: "), "2 (libglade is GTK 2 only; not applied: 3.0)") << out;
   EXPECT_EQ(out.find("libglade is GTK 2 only"), out.rfind("libglade is GTK 2 only"));
   EXPECT_EQ(s.P().GTKVERSION, "3");
   EXPECT_EQ(s.P().EFFECTIVEGTK(), "");
