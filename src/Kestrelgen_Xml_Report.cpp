@@ -58,6 +58,9 @@ void XMLDATA::REPORT(int32_t existing, int32_t unwritable, bool mainfound) {
   UI->RAUS(T(" main window") + ": ");
   if (mainfound)
     UI->RAUS(SHOWNAME(MAINWINDOWID) + " (" + SHOWNAME(MAINCLASS) + ")\n");
+  else if (!MAINCLASS.empty())
+    UI->RAUS(T("none") + " (" + SHOWNAME(MAINCLASS) + ": " +
+             T("its id cannot be declared: the program shows nothing") + ")\n");
   else
     UI->RAUS(T("none") + " (" +
              T("the design has no window with an id: the program shows nothing") + ")\n");

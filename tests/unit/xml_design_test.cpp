@@ -68,6 +68,9 @@ TEST(DesignMainWindow, ChoiceAmongTheWindowClasses) {
        "none (the design has no window with an id: the program shows nothing)"},
       {"a class the class files do not know", Window("HdyApplicationWindow", "w", true),
        "none (the design has no window with an id: the program shows nothing)"},
+      // The chosen window's id names no variable (a double quote in it).
+      {"an id that cannot be declared", "<object class=\"GtkWindow\" id=\"a&quot;b\"/>\n",
+       "none (GtkWindow: its id cannot be declared: the program shows nothing)"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
@@ -79,6 +82,7 @@ TEST(DesignMainWindow, ChoiceAmongTheWindowClasses) {
     EXPECT_EQ(kt::ReportRow(out, " main window: "), c.main) << out;
     const std::string main = c.main;
     EXPECT_EQ(s.P().MAINWINDOWID, main.rfind("none", 0) == 0 ? "" : main.substr(0, main.find(' ')));
+    EXPECT_EQ(s.P().MAINWINDOW.empty(), main.rfind("none", 0) == 0);
   }
 }
 
