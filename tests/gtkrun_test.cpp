@@ -4,10 +4,13 @@
 // design without an error or a critical, shows that window, and ends when the
 // window is closed. The designs without a requirement that need GTK 3
 // (GtkGrid, GtkBox) abort with GTK 2: the version rule is what makes them run.
+// Two small designs add a GtkApplicationWindow and dialogs alone.
 // libglade designs are not run (libglade is not installed here).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "testsupport.h"
 
@@ -27,12 +30,18 @@ TEST(GtkRun, CorpusDesignsStartWithTheirMainWindowAndEndWhenItCloses) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   kt::ProgramCopy prog;
   int run = 0, needed3 = 0;
-  for (const std::string &f : kt::ListDir(KESTRELGEN_CORPUS_DIR)) {
-    const std::string text = kt::ReadFile(kt::CorpusFile(f));
-    if (text.find("<interface") == std::string::npos || kt::TemplateDesign(f)) continue;
+  // The corpus, and designs whose only windows are a GtkApplicationWindow or
+  // dialogs.
+  std::vector<std::string> designs;
+  for (const std::string &f : kt::ListDir(KESTRELGEN_CORPUS_DIR))
+    if (kt::ReadFile(kt::CorpusFile(f)).find("<interface") != std::string::npos && !kt::TemplateDesign(f))
+      designs.push_back(kt::CorpusFile(f));
+  for (const char *f : {"appwindow.ui", "dialogs.ui"}) designs.push_back(kt::FixtureFile(std::string("gtkrun/") + f));
+  for (const std::string &path : designs) {
+    const std::string f = path.substr(path.rfind('/') + 1);
     SCOPED_TRACE(f);
     kt::TempDir tmp;
-    kt::CopyFile(kt::CorpusFile(f), tmp / f);
+    kt::CopyFile(path, tmp / f);
     const kt::RunResult r = kt::Run(prog.exe(), kt::RunOptions::Args({f, "-N"}, tmp.path()));
     ASSERT_EQ(r.exitCode, 0) << r.text();
     const std::string version = kt::ReportRow(r.text(), " GTK version: "), main = kt::ReportRow(r.text(), " main window: ");
