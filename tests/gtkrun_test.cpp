@@ -19,7 +19,8 @@ namespace {
 kt::RunResult Probe(int major, const std::string &dir, const std::string &file, const std::string &id) {
   kt::RunOptions o = kt::RunOptions::Args({file, id}, dir);
   o.display = true;
-  o.env = {"G_DEBUG=fatal-criticals"};
+  // GTK's own allocations are no leaks of the probe's (sanitizer builds).
+  o.env = {"G_DEBUG=fatal-criticals", "ASAN_OPTIONS=detect_leaks=0"};
   o.timeoutMs = 30000;
   return kt::Run(major == 3 ? GTKRUN_PROBE3 : GTKRUN_PROBE2, o);
 }

@@ -138,7 +138,8 @@ namespace {
 // The types a probe prints: with "abstract" the abstract classes, else all.
 std::set<std::string> ProbeTypes(const char *exe, bool abstract) {
   std::set<std::string> types;
-  FILE *p = popen((std::string(exe) + (abstract ? " abstract" : "")).c_str(), "r");
+  // GTK's own allocations are no leaks of the probe's (sanitizer builds).
+  FILE *p = popen(("ASAN_OPTIONS=detect_leaks=0 " + std::string(exe) + (abstract ? " abstract" : "")).c_str(), "r");
   if (!p) return types;
   char buf[4096];
   while (std::fgets(buf, sizeof buf, p)) {
