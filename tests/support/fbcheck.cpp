@@ -1187,7 +1187,8 @@ private:
           }
           if (!ok)
             Add(out_, file, s.line, args.size() > n ? Text(s, args[n].first, args[n].second) : w, "loader",
-                w + " does not load the GUI-XML beside the executable (EXEPATH & \"" + expected + "\")");
+                w + " does not load the GUI-XML beside the executable (EXEPATH & \"" + expected +
+                    "\"), or from a variable that holds that name and, for a missing file, the installed one");
         }
         bool checked = false;
         if (Kw(s, 0) == "if" && j < ThenAt(s)) {

@@ -165,6 +165,25 @@ const std::vector<Fault> &Faults() {
        {"loader demo_kelto.bas:22 \"demo.ui\""}},
       {"GUI-XML under another name", "builder", "demo_kelto.bas", "\"/demo.ui\"", "\"/Demo.ui\"",
        {"loader demo_kelto.bas:22 EXEPATH & \"/Demo.ui\""}},
+      // The file's name in a variable: beside the executable, else where
+      // "make install" puts it.
+      {"GUI-XML name in a variable", "builder", "demo_kelto.bas",
+       "  IF 0 = gtk_builder_add_from_file(XML, EXEPATH & \"/demo.ui\", @meld) THEN\n",
+       "  DIM AS STRING xmlfile = EXEPATH & \"/demo.ui\"\n"
+       "  IF 0 = LEN(DIR(xmlfile)) THEN xmlfile = EXEPATH & \"/../share/demo/demo.ui\"\n"
+       "  IF 0 = gtk_builder_add_from_file(XML, xmlfile, @meld) THEN\n",
+       {}},
+      {"GUI-XML name in a variable, no installed file", "builder", "demo_kelto.bas",
+       "  IF 0 = gtk_builder_add_from_file(XML, EXEPATH & \"/demo.ui\", @meld) THEN\n",
+       "  DIM AS STRING xmlfile = EXEPATH & \"/demo.ui\"\n"
+       "  IF 0 = gtk_builder_add_from_file(XML, xmlfile, @meld) THEN\n",
+       {"loader demo_kelto.bas:23 xmlfile"}},
+      {"GUI-XML name in a variable, installed under another folder", "builder", "demo_kelto.bas",
+       "  IF 0 = gtk_builder_add_from_file(XML, EXEPATH & \"/demo.ui\", @meld) THEN\n",
+       "  DIM AS STRING xmlfile = EXEPATH & \"/demo.ui\"\n"
+       "  IF 0 = LEN(DIR(xmlfile)) THEN xmlfile = EXEPATH & \"/../share/demo.ui\"\n"
+       "  IF 0 = gtk_builder_add_from_file(XML, xmlfile, @meld) THEN\n",
+       {"loader demo_kelto.bas:24 xmlfile"}},
       {"builder load without END 2", "builder", "demo_kelto.bas", "    END 2\n", "",
        {"loader demo_kelto.bas:22 gtk_builder_add_from_file"}},
       {"libglade load unchecked", "glade", "kelto/demo_kelto.bas", kNoCheck,
