@@ -16,5 +16,15 @@ add_dependencies(kestrelgen_gtkrun Kestrelgen gtkrun_probe2 gtkrun_probe3)
 target_compile_definitions(kestrelgen_gtkrun PRIVATE
   GTKRUN_PROBE2="$<TARGET_FILE:gtkrun_probe2>"
   GTKRUN_PROBE3="$<TARGET_FILE:gtkrun_probe3>")
+# The same for libglade designs, from the file and from the GUI in the code
+# (libglade2-dev; without it those tests are skipped).
+pkg_check_modules(LIBGLADE QUIET IMPORTED_TARGET libglade-2.0)
+if(LIBGLADE_FOUND)
+  add_executable(gladerun_probe ${CMAKE_CURRENT_SOURCE_DIR}/gladerun_probe.c)
+  target_compile_options(gladerun_probe PRIVATE -Wno-deprecated-declarations)
+  target_link_libraries(gladerun_probe PRIVATE PkgConfig::LIBGLADE)
+  add_dependencies(kestrelgen_gtkrun gladerun_probe)
+  target_compile_definitions(kestrelgen_gtkrun PRIVATE GLADERUN_PROBE="$<TARGET_FILE:gladerun_probe>")
+endif()
 gtest_discover_tests(kestrelgen_gtkrun DISCOVERY_TIMEOUT 120
   PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")

@@ -5,7 +5,8 @@
 // window is closed. The designs without a requirement that need GTK 3
 // (GtkGrid, GtkBox) abort with GTK 2: the version rule is what makes them run.
 // Two small designs add a GtkApplicationWindow and dialogs alone.
-// libglade designs are not run (libglade is not installed here).
+// libglade designs run with the libglade probe below (when libglade2-dev is
+// installed), from the file and from the GUI in the code.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -63,3 +64,78 @@ TEST(GtkRun, CorpusDesignsStartWithTheirMainWindowAndEndWhenItCloses) {
   EXPECT_GE(run, 10);
   EXPECT_GE(needed3, 2); // gtk-3-examples (GtkGrid) and synaptic (GtkBox)
 }
+
+#ifdef GLADERUN_PROBE
+namespace {
+
+kt::RunResult GladeProbe(const std::vector<std::string> &args, const std::string &cwd) {
+  kt::RunOptions o = kt::RunOptions::Args(args, cwd);
+  o.display = true;
+  o.env = {"G_DEBUG=fatal-criticals", "ASAN_OPTIONS=detect_leaks=0"};
+  o.timeoutMs = 30000;
+  return kt::Run(GLADERUN_PROBE, o);
+}
+
+} // namespace
+
+// libglade designs load from the file and, as with the GUI in the code, from
+// memory with the file name beside the executable; both show the main window
+// and end when it is closed.
+TEST(GladeRun, CorpusDesignsStartFromTheFileAndFromTheCode) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  kt::ProgramCopy prog;
+  int run = 0;
+  for (const std::string &f : kt::ListDir(KESTRELGEN_CORPUS_DIR)) {
+    if (kt::ReadFile(kt::CorpusFile(f)).find("<glade-interface") == std::string::npos) continue;
+    SCOPED_TRACE(f);
+    kt::TempDir tmp;
+    kt::CopyFile(kt::CorpusFile(f), tmp / f);
+    const kt::RunResult r = kt::Run(prog.exe(), kt::RunOptions::Args({f, "-N"}, tmp.path()));
+    ASSERT_EQ(r.exitCode, 0) << r.text();
+    const std::string main = kt::ReportRow(r.text(), " main window: ");
+    const std::string id = main.substr(0, main.find(' '));
+    for (const char *mode : {"file", "code"}) {
+      const kt::RunResult p = GladeProbe({mode, tmp / f, id}, tmp.path());
+      EXPECT_EQ(p.exitCode, 0) << mode << ", main window " << id << ":\n" << p.output;
+      EXPECT_EQ(p.output.find("CRITICAL"), std::string::npos) << p.output;
+    }
+    ++run;
+  }
+  EXPECT_GE(run, 4);
+}
+
+// A relative file name of the design (a pixbuf) is taken from the
+// executable's folder also when the GUI is carried in the code (without a
+// file name libglade crashed on it); the declarations module the program
+// writes builds the design that way.
+TEST(GladeRun, GuiInCodeTakesRelativeFilesFromTheExecutablesFolder) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  kt::ProgramCopy prog;
+  kt::TempDir exe, elsewhere;
+  kt::CopyFile(kt::FixtureFile("gtkrun/pixbuf.glade"), exe / "demo.glade");
+  kt::CopyFile(kt::FixtureFile("gtkrun/icon.png"), exe / "icon.png");
+  for (const char *mode : {"file", "code"}) {
+    const kt::RunResult p = GladeProbe({mode, exe / "demo.glade", "win", "img"}, elsewhere.path());
+    EXPECT_EQ(p.exitCode, 0) << mode << ":\n" << p.output;
+    EXPECT_EQ(p.output.find("WARNING"), std::string::npos) << p.output;
+  }
+  const kt::RunResult r = kt::Run(prog.exe(), kt::RunOptions::Args({"demo.glade", "-g", "-T"}, exe.path()));
+  ASSERT_EQ(r.exitCode, 0) << r.text();
+  const std::string kelto = kt::ReadFile(exe / "demo_kelto.bas");
+  EXPECT_EQ(kelto.find("glade_xml_new_from_buffer"), std::string::npos) << kelto;
+  EXPECT_NE(kelto.find("XML = g_object_new(glade_xml_get_type(), 0)\n"
+                       "SCOPE\n"
+                       "  VAR xmltree = glade_parser_parse_buffer(SADD(GUISTR), LEN(GUISTR), 0)\n"
+                       "  IF xmltree THEN\n"
+                       "    XML->filename = g_strdup(EXEPATH & \"/demo.glade\")\n"
+                       "    XML->priv->tree = xmltree\n"
+                       "    FOR i AS INTEGER = 1 TO xmltree->n_requires\n"
+                       "      glade_require(xmltree->requires[i - 1])\n"
+                       "    NEXT\n"
+                       "    FOR i AS INTEGER = 1 TO xmltree->n_toplevels\n"
+                       "      glade_xml_build_widget(XML, xmltree->toplevels[i - 1])\n"
+                       "    NEXT\n"),
+            std::string::npos)
+      << kelto;
+}
+#endif
