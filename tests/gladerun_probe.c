@@ -18,34 +18,12 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "startprobe.h"
+
 /* The first field of the loader's private part: the parsed design. */
 struct PRIVATE {
   GladeInterface *tree;
 };
-
-static gboolean mapped_once;
-
-static gboolean close_it(gpointer window) {
-  GdkEvent *event = gdk_event_new(GDK_DELETE);
-  event->any.window = g_object_ref(gtk_widget_get_window(GTK_WIDGET(window)));
-  event->any.send_event = TRUE;
-  gtk_main_do_event(event);
-  gdk_event_free(event);
-  return FALSE;
-}
-
-static void on_map(GtkWidget *window, gpointer data) {
-  (void)data;
-  if (!mapped_once) g_idle_add(close_it, window);
-  mapped_once = TRUE;
-}
-
-static gboolean give_up(gpointer data) {
-  (void)data;
-  fprintf(stderr, "gladerun_probe: the window was not mapped, or closing it did not end the loop\n");
-  exit(4);
-  return FALSE;
-}
 
 /* The load of the GUI carried in the code, as the declarations module
  * writes it; the buffer ends with its zero byte, as the GUI module's. */
@@ -90,13 +68,7 @@ int main(int argc, char **argv) {
       return 5;
     }
   }
-  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
-  g_signal_connect(window, "map", G_CALLBACK(on_map), NULL);
-  gtk_widget_show(window);
-  /* A window the design makes visible is mapped by the load already. */
-  if (gtk_widget_get_mapped(window)) on_map(window, NULL);
-  g_timeout_add(10000, give_up, NULL);
-  gtk_main();
+  const int status = STARTPROBE_RUN(window, "gladerun_probe");
   g_object_unref(xml);
-  return mapped_once ? 0 : 4;
+  return status;
 }

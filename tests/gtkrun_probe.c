@@ -11,31 +11,7 @@
 #include <gtk/gtk.h>
 #include <stdio.h>
 
-static gboolean mapped_once;
-
-/* Close the window as the window manager's close button does: a delete
- * event, which destroys it unless a handler keeps it. */
-static gboolean close_it(gpointer window) {
-  GdkEvent *event = gdk_event_new(GDK_DELETE);
-  event->any.window = g_object_ref(gtk_widget_get_window(GTK_WIDGET(window)));
-  event->any.send_event = TRUE;
-  gtk_main_do_event(event);
-  gdk_event_free(event);
-  return FALSE;
-}
-
-static void on_map(GtkWidget *window, gpointer data) {
-  (void)data;
-  if (!mapped_once) g_idle_add(close_it, window);
-  mapped_once = TRUE;
-}
-
-static gboolean give_up(gpointer data) {
-  (void)data;
-  fprintf(stderr, "gtkrun_probe: the window was not mapped, or closing it did not end the loop\n");
-  exit(4);
-  return FALSE;
-}
+#include "startprobe.h"
 
 int main(int argc, char **argv) {
   gtk_init(&argc, &argv);
@@ -54,13 +30,7 @@ int main(int argc, char **argv) {
     fprintf(stderr, "gtkrun_probe: %s is no window\n", argv[2]);
     return 3;
   }
-  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
-  g_signal_connect(window, "map", G_CALLBACK(on_map), NULL);
-  gtk_widget_show(GTK_WIDGET(window));
-  /* A window the design makes visible is mapped by the load already. */
-  if (gtk_widget_get_mapped(GTK_WIDGET(window))) on_map(GTK_WIDGET(window), NULL);
-  g_timeout_add(10000, give_up, NULL);
-  gtk_main();
+  const int status = STARTPROBE_RUN(GTK_WIDGET(window), "gtkrun_probe");
   g_object_unref(builder);
-  return mapped_once ? 0 : 4;
+  return status;
 }
