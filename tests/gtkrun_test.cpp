@@ -32,13 +32,14 @@ TEST(GtkRun, CorpusDesignsStartWithTheirMainWindowAndEndWhenItCloses) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   kt::ProgramCopy prog;
   int run = 0, needed3 = 0;
-  // The corpus, and designs whose only windows are a GtkApplicationWindow or
-  // dialogs.
+  // The corpus, designs whose only windows are a GtkApplicationWindow or
+  // dialogs, and the example.
   std::vector<std::string> designs;
   for (const std::string &f : kt::ListDir(KESTRELGEN_CORPUS_DIR))
     if (kt::ReadFile(kt::CorpusFile(f)).find("<interface") != std::string::npos && !kt::TemplateDesign(f))
       designs.push_back(kt::CorpusFile(f));
   for (const char *f : {"appwindow.ui", "dialogs.ui"}) designs.push_back(kt::FixtureFile(std::string("gtkrun/") + f));
+  designs.push_back(std::string(KESTRELGEN_SOURCE_DIR) + "/examples/notes/notes.ui"); // the bundled example
   for (const std::string &path : designs) {
     const std::string f = path.substr(path.rfind('/') + 1);
     SCOPED_TRACE(f);
