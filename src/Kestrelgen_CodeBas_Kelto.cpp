@@ -35,6 +35,15 @@ const std::string &SPELLED(const std::string &name, const std::string &spelled) 
 // The GUI-XML file beside the executable, wherever the program is started.
 std::string BESIDEEXE(const XMLDATA &p) { return "EXEPATH & \"/" + p.XMLNAME() + "\""; }
 
+// The GUI-XML file to load: the one beside the executable or, when that is
+// missing, the one "make install" puts into share/NAME/ beside the bin folder
+// of an installed program (found relative to it, so the tree can move).
+void XMLFILELINES(const XMLDATA &p, const std::string &ind) {
+  CODEBUF += ind + "DIM AS STRING xmlfile = " + BESIDEEXE(p) + "\n";
+  CODEBUF += ind + "IF 0 = LEN(DIR(xmlfile)) THEN xmlfile = EXEPATH & \"/../share/" + p.NAME +
+             "/" + p.XMLNAME() + "\"\n";
+}
+
 // Row 45: the main window and the ids, broken into lines of about 70 columns.
 void OBJECTLIST(const XMLDATA &p) {
   std::string line = "  ";
@@ -110,8 +119,8 @@ void CODINGBUILDER(const XMLDATA &project) {
     CODEBUF += "  IF 0 = gtk_builder_add_from_string(" + X(p) + ", SADD(" + S(p) +
                "), LEN(" + S(p) + "), @meld) THEN\n";
   } else {
-    CODEBUF += "  IF 0 = gtk_builder_add_from_file(" + X(p) + ", " + BESIDEEXE(p) +
-               ", @meld) THEN\n";
+    XMLFILELINES(p, "  ");
+    CODEBUF += "  IF 0 = gtk_builder_add_from_file(" + X(p) + ", xmlfile, @meld) THEN\n";
   }
   CODEBUF += "    WITH *meld\n";
   CODEBUF += "      ?\"Fehler/Error (GTK-Builder):\"\n";
@@ -137,11 +146,31 @@ void CODINGGLADE(const XMLDATA &project) {
   CODEBUF += "  priv AS GladeXMLPrivate PTR\n";
   CODEBUF += "END TYPE\n";
   CODEBUF += "\n";
-  if (GUIINCODE(p))
-    CODEBUF += "DECLARE FUNCTION glade_xml_new_from_buffer CDECL(BYVAL AS ZSTRING PTR, "
-               "BYVAL AS INTEGER, BYVAL AS ZSTRING PTR, BYVAL AS ZSTRING PTR) AS "
-               "GladeXML PTR\n";
-  else
+  if (GUIINCODE(p)) {
+    // The parsed design (libglade's GladeInterface) and the first field of
+    // the loader's private part, which holds it: the design in the code is
+    // built as glade_xml_new_from_buffer builds it, but with a file name, from
+    // which relative file names (pixbufs) are taken.
+    CODEBUF += "TYPE GladeInterface\n";
+    CODEBUF += "  requires AS ZSTRING PTR PTR\n";
+    CODEBUF += "  n_requires AS guint\n";
+    CODEBUF += "  toplevels AS ANY PTR PTR\n";
+    CODEBUF += "  n_toplevels AS guint\n";
+    CODEBUF += "  names AS GHashTable PTR\n";
+    CODEBUF += "  strings AS GHashTable PTR\n";
+    CODEBUF += "END TYPE\n";
+    CODEBUF += "\n";
+    CODEBUF += "TYPE _GladeXMLPrivate\n";
+    CODEBUF += "  tree AS GladeInterface PTR\n";
+    CODEBUF += "END TYPE\n";
+    CODEBUF += "\n";
+    CODEBUF += "DECLARE FUNCTION glade_xml_get_type CDECL() AS GType\n";
+    CODEBUF += "DECLARE FUNCTION glade_parser_parse_buffer CDECL(BYVAL AS ZSTRING PTR, "
+               "BYVAL AS LONG, BYVAL AS ZSTRING PTR) AS GladeInterface PTR\n";
+    CODEBUF += "DECLARE SUB glade_require CDECL(BYVAL AS ZSTRING PTR)\n";
+    CODEBUF += "DECLARE FUNCTION glade_xml_build_widget CDECL(BYVAL AS GladeXML PTR, "
+               "BYVAL AS ANY PTR) AS GtkWidget PTR\n";
+  } else
     CODEBUF += "DECLARE FUNCTION glade_xml_new CDECL(BYVAL AS ZSTRING PTR, BYVAL AS "
                "ZSTRING PTR, BYVAL AS ZSTRING PTR) AS GladeXML PTR\n";
   CODEBUF += "DECLARE FUNCTION glade_xml_get_widget CDECL(BYVAL AS GladeXML PTR, "
@@ -153,10 +182,29 @@ void CODINGGLADE(const XMLDATA &project) {
   CODINGKELTODEF(p, "GtkWidget", "GladeXML");
   if (GUIINCODE(p)) {
     CODEBUF += "#INCLUDE \"" + p.NAME + "_gui.bas\"\n";
-    CODEBUF += X(p) + " = glade_xml_new_from_buffer(SADD(" + S(p) + "), LEN(" + S(p) +
-               "), 0, 0)\n";
+    CODEBUF += X(p) + " = g_object_new(glade_xml_get_type(), 0)\n";
+    CODEBUF += "SCOPE\n";
+    CODEBUF += "  VAR xmltree = glade_parser_parse_buffer(SADD(" + S(p) + "), LEN(" + S(p) +
+               "), 0)\n";
+    CODEBUF += "  IF xmltree THEN\n";
+    CODEBUF += "    " + X(p) + "->filename = g_strdup(" + BESIDEEXE(p) + ")\n";
+    CODEBUF += "    " + X(p) + "->priv->tree = xmltree\n";
+    CODEBUF += "    FOR i AS INTEGER = 1 TO xmltree->n_requires\n";
+    CODEBUF += "      glade_require(xmltree->requires[i - 1])\n";
+    CODEBUF += "    NEXT\n";
+    CODEBUF += "    FOR i AS INTEGER = 1 TO xmltree->n_toplevels\n";
+    CODEBUF += "      glade_xml_build_widget(" + X(p) + ", xmltree->toplevels[i - 1])\n";
+    CODEBUF += "    NEXT\n";
+    CODEBUF += "  ELSE\n";
+    CODEBUF += "    g_object_unref(" + X(p) + ")\n";
+    CODEBUF += "    " + X(p) + " = 0\n";
+    CODEBUF += "  END IF\n";
+    CODEBUF += "END SCOPE\n";
   } else {
-    CODEBUF += X(p) + " = glade_xml_new(" + BESIDEEXE(p) + ", 0, 0)\n";
+    CODEBUF += "SCOPE\n";
+    XMLFILELINES(p, "  ");
+    CODEBUF += "  " + X(p) + " = glade_xml_new(xmlfile, 0, 0)\n";
+    CODEBUF += "END SCOPE\n";
   }
   CODEBUF += "IF 0 = " + X(p) + " THEN\n";
   CODEBUF += "  ?\"Fehler/Error (libglade):\"\n";
@@ -181,7 +229,8 @@ void KELTOCODE(const XMLDATA &project) {
   CODEBUF += KELTO_ZEILE("'< deklariert Namen, Signale, laedt GUI-XML", "nicht veraendern!");
   CODEBUF += KELTO_RULE('v');
   CODEBUF += "\n";
-  if (!p.GTKVERSION.empty()) {
+  // A version check when one is asked for (libglade checks no GTK 3).
+  if (!p.GTKVERSION.empty() && !p.EFFECTIVEGTK().empty()) {
     CODEBUF += "SCOPE\n";
     CODEBUF += "  VAR er = gtk_check_version_(" +
                XMLDATA::GTKVERSSTR(p.EFFECTIVEGTK(), ", ", 3) + ")\n";

@@ -91,6 +91,10 @@ void BASCODE(const XMLDATA &project) {
     CODEBUF += KELTO_ZEILE("    gtk_builder_connect_signals(" + x + ", 0) '", "Signale anbinden");
   else
     CODEBUF += KELTO_ZEILE("    glade_xml_signal_autoconnect(" + x + ") '", "Signale anbinden");
+  // Closing the main window ends the program, unless the design connects
+  // its own handler to the window's destroy signal.
+  if (!p.MAINWINDOW.empty() && !p.MAINDESTROY)
+    CODEBUF += "    g_signal_connect(" + m + ", \"destroy\", G_CALLBACK(@gtk_main_quit), 0)\n";
   if (!p.MAINWINDOW.empty())
     CODEBUF += KELTO_ZEILE("    gtk_widget_show(" + w + ") '", "Hauptfenster darstellen");
   CODEBUF += KELTO_ZEILE("    gtk_main() '", "main loop / Hauptschleife");

@@ -103,7 +103,12 @@ void MAKECODE(const XMLDATA &project) {
          "FBC = fbc",
          ""});
   PROJLINE("MAIN := " + n);
-  LINES({"", "SRCS := $(MAIN).bas", "", "HDRS := $(wildcard *.bi)", ""});
+  LINES({"", "SRCS := $(MAIN).bas", "",
+         // The modules the main program includes (declarations module, GUI
+         // module, callback files, also in the kelto folder): a change to one
+         // of them rebuilds the program.
+         "INCS := $(filter-out $(SRCS),$(wildcard *.bas kelto/*.bas))", "",
+         "HDRS := $(wildcard *.bi)", ""});
   PROJLINE("DATS := $(MAIN)" + datafile);
   PROJLINE("");
   // The documentation files are those that the project-file run writes.
@@ -168,6 +173,8 @@ void MAKECODE(const XMLDATA &project) {
          "",
          "$(APP) : $(OBJS)",
          "\t$(FBC) $(FBCFLAGS_ALL) $(OBJS) $(RCS) -x $(APP)",
+         "",
+         "$(OBJS) : $(INCS)",
          ""});
   // The main object depends on the project header only when there is one:
   // a missing prerequisite would stop every build.

@@ -112,8 +112,18 @@ public:
   std::string XMLNAME() const;
   std::string MAINWINDOWID;
   std::string WIDGETIDS;
-  // The GUI-XML's own gtk+ requirement ("" when it states none).
+  // The GUI-XML's gtk+ requirement ("" when it states none): its own, or
+  // "3.0" for a GtkBuilder file without one that uses a class only GTK 3 can
+  // build; REQUIRESCLASS names that class ("" for the file's own line).
   std::string REQUIRES;
+  std::string REQUIRESCLASS;
+  // The first class of the design that only GTK 2 has and the first that
+  // only GTK 3 can build, when the design uses both ("" otherwise).
+  std::string MIXED2, MIXED3;
+  // The class of the main window ("" for none), and whether the design
+  // connects a handler to its "destroy" signal itself.
+  std::string MAINCLASS;
+  bool MAINDESTROY = false;
   // Ids of the GUI-XML that name no variable of the generated program (see
   // FBNAME), in file order; and the callback names that get no callback
   // file: those CHECKHANDLERNAME refuses, keywords, and names equal to an
@@ -189,9 +199,12 @@ public:
   // and the file's gtk+ requirement (when required), GTK 2 with neither.
   void CHOOSECATALOGUE(bool required, const std::string &version);
   // The GTK version the generated program is written for: the higher of
-  // GTKVERSION and the GUI-XML's requirement ("" when both are empty).
+  // GTKVERSION and the GUI-XML's requirement ("" when both are empty); for
+  // a libglade file, which is GTK 2 only, "" when that is 3 or later.
   // Includes, catalogue and version check all follow it.
   std::string EFFECTIVEGTK() const;
+  // A GTK 3 version that a libglade project asks for and does not get.
+  bool GTK3REFUSED() const;
 
   // GUI-XML scan and report.
   void READXML();
@@ -233,6 +246,8 @@ private:
   // existing: callback files there; unwritable: refused callbacks without
   // one, which the generation run will not write either.
   void REPORT(int32_t existing, int32_t unwritable, bool mainfound);
+  void REPORTGTK(); // the GTK version line, and the classes of both versions
+
 };
 
 // The FreeBASIC name of a GUI-XML id: every printable ASCII byte that an
@@ -274,6 +289,8 @@ struct XMLITEM {
   // Where the element's start tag ends in the text, as the markup parser and
   // GtkBuilder's messages count: line from 1, character in the line.
   int32_t LINE = 0, COLUMN = 0;
+  bool TOPLEVEL = false; // object: a child of the root element
+  bool VISIBLE = false;  // object: its own "visible" property is true
 };
 struct XMLSCAN {
   XMLFORMAT FORMAT = XMLFORMAT::BUILDER;
@@ -296,6 +313,24 @@ std::string NOTGLADE(const XMLSCAN &scan);
 // well-formed.
 bool SCANXML(const std::string &text, const std::string &ext, XMLSCAN &scan,
              std::string &error);
+
+// What a design asks of the program it is sketched into.
+// The main window: among the top-level objects with an id whose class is
+// GtkWindow or derives from it (by the class files of either catalogue), the
+// first that the design makes visible, plain windows (GtkWindow,
+// GtkApplicationWindow) before dialogs, then in file order. The index of its
+// item in scan.ITEMS, or -1 when the design has no window.
+int32_t CHOOSEMAINWINDOW(const XMLSCAN &scan, const USERINT &ui);
+// The classes GTK 2 registers as abstract and GTK 3 as concrete: an object of
+// one of them cannot be built by GTK 2.
+bool ABSTRACTINGTK2(const std::string &cls);
+// The first class of the design that only GTK 3 can build (one only its class
+// file has, or one of ABSTRACTINGTK2), and the first that only GTK 2 has; ""
+// for none.
+struct GTKCLASSES {
+  std::string GTK3, GTK2;
+};
+GTKCLASSES VERSIONCLASSES(const XMLSCAN &scan, const USERINT &ui);
 
 // Packed id lists of WIDGETS / WIDGETIDS: count and iteration.
 int32_t IDCOUNT(const std::string &packed);

@@ -15,6 +15,11 @@ void XMLDATA::RESETSCAN() {
   WIDGETS = INT4(0) + '\x01';
   WIDGETIDS = INT4(0) + '\x01';
   REQUIRES.clear();
+  REQUIRESCLASS.clear();
+  MIXED2.clear();
+  MIXED3.clear();
+  MAINCLASS.clear();
+  MAINDESTROY = false;
   REFUSEDIDS.clear();
   REFUSEDCLASHES.clear();
   ROUTINES.clear();

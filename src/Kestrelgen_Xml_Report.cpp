@@ -29,12 +29,44 @@ void XMLDATA::FILEDA(const std::string &name, const std::string &suffix,
   }
 }
 
+void XMLDATA::REPORTGTK() {
+  // The version the program is written for, and what asks for it.
+  const std::string effective = EFFECTIVEGTK();
+  std::string line = T(" GTK version") + ": ";
+  if (GTK3REFUSED()) {
+    line += "2 (" + T("libglade is GTK 2 only; not applied") + ": " +
+            GTKVERSSTR(GTKVERSION.empty() ? REQUIRES : GTKVERSION, ".", 2) + ")";
+  } else if (effective.empty()) {
+    line += T("none") + " (" + T("GTK 2, no version check") + ")";
+  } else {
+    const bool byfile = !REQUIRES.empty() && GTKVERS(REQUIRES) >= GTKVERS(effective);
+    line += GTKVERSSTR(effective, ".", 2) + " (" +
+            (!byfile ? T("the settings")
+                     : REQUIRESCLASS.empty() ? T("the file's requirement") : SHOWNAME(REQUIRESCLASS)) +
+            ")";
+  }
+  UI->RAUS(line + "\n");
+  if (!MIXED2.empty())
+    UI->RAUSROT(T("The design mixes classes only GTK 2 has with classes only GTK 3 has") + " (" +
+                SHOWNAME(MIXED2) + ", " + SHOWNAME(MIXED3) + "): " +
+                T("no GTK version builds it") + "!\n");
+}
+
 void XMLDATA::REPORT(int32_t existing, int32_t unwritable, bool mainfound) {
   const int32_t callbacks = HANDLERS->AZ();
   UI->RAUS(" >> " + T("Red") + "!\n");
   UI->LOUD = true; // the results lines, which "-q" keeps
   UI->RAUS("\n" + T("RESULTS") + ":\n");
-  UI->RAUS(T(" GTK version") + ": " + GTKVERSION + "\n");
+  REPORTGTK();
+  UI->RAUS(T(" main window") + ": ");
+  if (mainfound)
+    UI->RAUS(SHOWNAME(MAINWINDOWID) + " (" + SHOWNAME(MAINCLASS) + ")\n");
+  else if (!MAINCLASS.empty())
+    UI->RAUS(T("none") + " (" + SHOWNAME(MAINCLASS) + ": " +
+             T("its id cannot be declared: the program shows nothing") + ")\n");
+  else
+    UI->RAUS(T("none") + " (" +
+             T("the design has no window with an id: the program shows nothing") + ")\n");
   UI->RAUS(T("nam. Widgets") + ": " +
            std::to_string(IDCOUNT(WIDGETS) + (mainfound ? 1 : 0)) + "\n");
   UI->RAUS(T("Callbacks   ") + ": " + std::to_string(callbacks) + "\n");

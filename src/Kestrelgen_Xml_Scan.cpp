@@ -25,11 +25,28 @@ struct PARSE {
   // template ("" otherwise); and for each open element whether it is one.
   struct OWNER {
     std::string CLASS, ID, TEMPLATE;
+    size_t ITEM; // its item in the scan
   };
   std::vector<OWNER> OWNERS;
   std::vector<bool> OPENS;
   size_t DEPTH = 0; // elements open, the root included
+  // Inside the "visible" property of the object whose item this is (-1:
+  // outside), and the property's text so far.
+  long VISIBLEOF = -1;
+  std::string TEXT;
 };
+
+// A boolean property value as GtkBuilder reads one.
+bool ISTRUE(std::string v) {
+  const size_t b = v.find_first_not_of(" \t\r\n");
+  const size_t e = v.find_last_not_of(" \t\r\n");
+  v = b == std::string::npos ? "" : v.substr(b, e - b + 1);
+  for (const char *t : {"true", "t", "yes", "y"})
+    if (g_ascii_strcasecmp(v.c_str(), t) == 0) return true;
+  char *end = nullptr;
+  const long n = v.empty() ? 0 : std::strtol(v.c_str(), &end, 10);
+  return end && *end == '\0' && n != 0;
+}
 
 const char *ATTR(const gchar **names, const gchar **values, const char *name) {
   for (int i = 0; names[i]; ++i)
@@ -58,11 +75,20 @@ void STARTELEMENT(GMarkupParseContext *context, const gchar *element, const gcha
     s.ROOTCHILDREN.push_back(element);
   }
   ++p.DEPTH;
-  static const PARSE::OWNER outside;
+  static const PARSE::OWNER outside{};
   const PARSE::OWNER &owner = p.OWNERS.empty() ? outside : p.OWNERS.back();
   bool opens = false;
 
-  if (std::strcmp(element, "requires") == 0) {
+  // The element's parent: the root (depth 1), or an object's own element.
+  const bool toplevel = p.OPENS.size() == 1;
+  const bool inobject = !p.OPENS.empty() && p.OPENS.back();
+
+  if (std::strcmp(element, "property") == 0) {
+    if (inobject && ATTRS(names, values, "name") == "visible") {
+      p.VISIBLEOF = static_cast<long>(owner.ITEM);
+      p.TEXT.clear();
+    }
+  } else if (std::strcmp(element, "requires") == 0) {
     const std::string lib = ATTRS(names, values, "lib");
     if (!s.REQUIRED && lib == "gtk+") {
       s.REQUIRED = true;
@@ -94,8 +120,9 @@ void STARTELEMENT(GMarkupParseContext *context, const gchar *element, const gcha
     it.CLASS = ATTRS(names, values, tmpl ? "parent" : "class");
     if (!tmpl) it.ID = ATTRS(names, values, "id");
     if (tmpl) it.TEMPLATE = ATTRS(names, values, "class");
+    it.TOPLEVEL = toplevel;
     if (!it.CLASS.empty()) {
-      p.OWNERS.push_back({it.CLASS, it.ID, it.TEMPLATE});
+      p.OWNERS.push_back({it.CLASS, it.ID, it.TEMPLATE, s.ITEMS.size()});
       opens = true;
       s.ITEMS.push_back(std::move(it));
     }
@@ -103,9 +130,18 @@ void STARTELEMENT(GMarkupParseContext *context, const gchar *element, const gcha
   p.OPENS.push_back(opens);
 }
 
-void ENDELEMENT(GMarkupParseContext *, const gchar *, gpointer data, GError **) {
+void TEXTOF(GMarkupParseContext *, const gchar *text, gsize len, gpointer data, GError **) {
+  PARSE &p = *static_cast<PARSE *>(data);
+  if (p.VISIBLEOF >= 0) p.TEXT.append(text, len);
+}
+
+void ENDELEMENT(GMarkupParseContext *, const gchar *element, gpointer data, GError **) {
   PARSE &p = *static_cast<PARSE *>(data);
   if (p.DEPTH) --p.DEPTH;
+  if (p.VISIBLEOF >= 0 && std::strcmp(element, "property") == 0) {
+    p.SCAN->ITEMS[static_cast<size_t>(p.VISIBLEOF)].VISIBLE = ISTRUE(p.TEXT);
+    p.VISIBLEOF = -1;
+  }
   if (p.OPENS.empty()) return;
   if (p.OPENS.back()) p.OWNERS.pop_back();
   p.OPENS.pop_back();
@@ -119,8 +155,8 @@ void ENDELEMENT(GMarkupParseContext *, const gchar *, gpointer data, GError **) 
 // declarations.
 std::unordered_set<std::string> OWNNAMES(XMLFORMAT format, const std::string &type) {
   std::unordered_set<std::string> own = {
-      "xml", "guistr", "proj_name", "proj_desc", "proj_vers", "proj_year",
-      "proj_auth", "proj_mail", "proj_webs", "proj_lice", "er", "meld"};
+      "xml", "guistr", "xmlfile", "xmltree", "proj_name", "proj_desc", "proj_vers",
+      "proj_year", "proj_auth", "proj_mail", "proj_webs", "proj_lice", "er", "meld"};
   if (!type.empty()) {
     own.insert(FBLOWER(type));
     own.insert(FBLOWER(type + "Data"));
@@ -142,6 +178,7 @@ bool SCANXML(const std::string &text, const std::string &ext, XMLSCAN &scan,
   GMarkupParser parser{};
   parser.start_element = STARTELEMENT;
   parser.end_element = ENDELEMENT;
+  parser.text = TEXTOF;
   GMarkupParseContext *ctx =
       g_markup_parse_context_new(&parser, static_cast<GMarkupParseFlags>(0), &p, nullptr);
   GError *err = nullptr;
@@ -222,12 +259,42 @@ void XMLDATA::READXML() {
     return;
   }
 
+  for (const XMLITEM &it : scan.ITEMS) {
+    if (it.SIGNAL || !it.TOPLEVEL || it.TEMPLATE.empty()) continue;
+    // GtkBuilder loads a template only into the class registered for it,
+    // never as a program's own window: nothing can be sketched around it.
+    FLAGS &= ~XML_VALID;
+    REFUSED = true;
+    UI->RAUS("\n");
+    UI->RAUSERR(UI->FILENAME2UTF8(fname) + " >> " +
+                T("a composite widget template, not a program's window") + " (" +
+                SHOWNAME(it.TEMPLATE) + "): " +
+                T("GtkBuilder loads it only into its own registered class") + "!\n");
+    return;
+  }
+
   CODEBUF.clear();
   FORMAT = scan.FORMAT;
   REQUIRES = scan.REQUIRED ? scan.VERSION : "";
-  if (scan.REQUIRED && !GTKVERSION.empty() && GTKVERS(scan.VERSION) > GTKVERS(GTKVERSION))
-    GTKVERSION = GTKVERSSTR(scan.VERSION, ".", 0);
-  CHOOSECATALOGUE(scan.REQUIRED, scan.VERSION);
+  REQUIRESCLASS.clear();
+  MIXED2.clear();
+  MIXED3.clear();
+  if (FORMAT == XMLFORMAT::BUILDER) {
+    // A class that only GTK 3 can build makes a file without a requirement
+    // a GTK 3 design, unless classes only GTK 2 has stand beside it.
+    const GTKCLASSES classes = VERSIONCLASSES(scan, *UI);
+    if (!classes.GTK3.empty() && !classes.GTK2.empty()) {
+      MIXED2 = classes.GTK2;
+      MIXED3 = classes.GTK3;
+    } else if (!scan.REQUIRED && !classes.GTK3.empty()) {
+      REQUIRES = "3.0";
+      REQUIRESCLASS = classes.GTK3;
+    }
+  }
+  if (!REQUIRES.empty() && !GTKVERSION.empty() && FORMAT == XMLFORMAT::BUILDER &&
+      GTKVERS(REQUIRES) > GTKVERS(GTKVERSION))
+    GTKVERSION = GTKVERSSTR(REQUIRES, ".", 0);
+  CHOOSECATALOGUE(!REQUIRES.empty(), REQUIRES);
 
   // Names of the generated program, in lower case as FreeBASIC compares
   // them: its own declarations (with those of the record and of the
@@ -278,11 +345,22 @@ void XMLDATA::READXML() {
     if (!exists) ++unwritable;
   }
 
-  bool mainfound = false, mainrefused = false;
-  for (const XMLITEM &it : scan.ITEMS) {
+  const int32_t chosen = CHOOSEMAINWINDOW(scan, *UI);
+  const bool mainfound = chosen >= 0;
+  MAINCLASS = mainfound ? scan.ITEMS[static_cast<size_t>(chosen)].CLASS : "";
+  MAINDESTROY = false;
+  if (mainfound) {
+    const XMLITEM &main = scan.ITEMS[static_cast<size_t>(chosen)];
+    for (const XMLITEM &it : scan.ITEMS)
+      if (it.SIGNAL && it.ID == main.ID && it.CLASS == main.CLASS && it.TEMPLATE.empty() &&
+          it.NAME == "destroy" && !it.HANDLER.empty())
+        MAINDESTROY = true;
+  }
+  bool mainrefused = false;
+  for (size_t i = 0; i < scan.ITEMS.size(); ++i) {
+    const XMLITEM &it = scan.ITEMS[i];
     if (it.SIGNAL) continue;
-    const bool ismain = !mainfound && it.CLASS == "GtkWindow";
-    mainfound = mainfound || ismain;
+    const bool ismain = static_cast<int32_t>(i) == chosen;
     if (it.ID.empty()) continue;
     // Ids of the designer's making (button1 of a GtkButton) get no variable.
     std::string plain = it.ID;

@@ -59,11 +59,26 @@ void XMLDATA::CHOOSECATALOGUE(bool required, const std::string &version) {
   uint32_t v = 0;
   if (!GTKVERSION.empty()) v = GTKVERS(GTKVERSION);
   if (required) v = std::max(v, GTKVERS(version));
-  UI->SIG = v >= GTKVERS("3.0") ? UI->SIG3.get() : UI->SIG2.get();
+  // libglade is GTK 2 only, whatever version is asked for.
+  const bool gtk3 = v >= GTKVERS("3.0") && FORMAT != XMLFORMAT::LIBGLADE;
+  UI->SIG = gtk3 ? UI->SIG3.get() : UI->SIG2.get();
 }
 
+namespace {
+// The higher of the version asked for and the file's requirement.
+std::string ASKED(const std::string &gtkversion, const std::string &requires) {
+  if (gtkversion.empty()) return requires;
+  if (!requires.empty() && XMLDATA::GTKVERS(requires) > XMLDATA::GTKVERS(gtkversion))
+    return requires;
+  return gtkversion;
+}
+} // namespace
+
 std::string XMLDATA::EFFECTIVEGTK() const {
-  if (GTKVERSION.empty()) return REQUIRES;
-  if (!REQUIRES.empty() && GTKVERS(REQUIRES) > GTKVERS(GTKVERSION)) return REQUIRES;
-  return GTKVERSION;
+  return GTK3REFUSED() ? "" : ASKED(GTKVERSION, REQUIRES);
+}
+
+bool XMLDATA::GTK3REFUSED() const {
+  const std::string asked = ASKED(GTKVERSION, REQUIRES);
+  return FORMAT == XMLFORMAT::LIBGLADE && !asked.empty() && GTKVERS(asked) >= GTKVERS("3.0");
 }

@@ -134,3 +134,44 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, SignalCheckRuntime, ::testing::Values(2, 3),
                          [](const auto &info) { return "Gtk" + std::to_string(info.param); });
 
 } // namespace
+
+namespace {
+
+// The types a probe prints: with "abstract" the abstract classes, else all.
+std::set<std::string> ProbeTypes(const char *exe, bool abstract) {
+  std::set<std::string> types;
+  // GTK's own allocations are no leaks of the probe's (sanitizer builds).
+  FILE *p = popen(("ASAN_OPTIONS=detect_leaks=0 " + std::string(exe) + (abstract ? " abstract" : "")).c_str(), "r");
+  if (!p) return types;
+  char buf[4096];
+  while (std::fgets(buf, sizeof buf, p)) {
+    std::istringstream in(buf);
+    std::string kind, type;
+    in >> kind >> type;
+    if (kind == (abstract ? "A" : "T")) types.insert(type);
+  }
+  EXPECT_EQ(pclose(p), 0) << exe;
+  return types;
+}
+
+} // namespace
+
+// The classes that a design without a requirement can create only with GTK 3
+// because GTK 2 registers them as abstract: exactly those the libraries say.
+TEST(GtkVersionRuntime, ClassesAbstractInGtk2AndConcreteInGtk3) {
+  const std::set<std::string> abstract2 = ProbeTypes(SIGNALS_PROBE2, true),
+                              abstract3 = ProbeTypes(SIGNALS_PROBE3, true),
+                              all2 = ProbeTypes(SIGNALS_PROBE2, false),
+                              all3 = ProbeTypes(SIGNALS_PROBE3, false);
+  ASSERT_GT(abstract2.size(), 10u);
+  ASSERT_GT(all3.size(), 300u);
+  std::set<std::string> names = all2;
+  names.insert(all3.begin(), all3.end());
+  size_t found = 0;
+  for (const std::string &t : names) {
+    const bool expected = abstract2.count(t) && all3.count(t) && !abstract3.count(t);
+    EXPECT_EQ(ABSTRACTINGTK2(t), expected) << t;
+    found += expected;
+  }
+  EXPECT_EQ(found, 6u);
+}

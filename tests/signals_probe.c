@@ -10,6 +10,8 @@
  *   S <type> <signal> <number of parameters> <return type> <parameter types>
  * where each type is given as <name>/<name of its fundamental type>, and the
  * parameters are those after the instance, separated by blanks.
+ * With the argument "abstract" it prints instead one line per abstract class:
+ *   A <type>
  * Built once against GTK 2 and once against GTK 3 (PROBE_LIBS names the
  * libraries' file-name stems, separated by "|"). */
 #define _GNU_SOURCE
@@ -124,7 +126,8 @@ static int by_name(gconstpointer a, gconstpointer b) {
   return strcmp(g_type_name(*(GType *)a), g_type_name(*(GType *)b));
 }
 
-int main(void) {
+int main(int argc, char **argv) {
+  const int abstract = argc > 1 && strcmp(argv[1], "abstract") == 0;
   g_unsetenv("DISPLAY");
   g_unsetenv("WAYLAND_DISPLAY");
   /* The stores keep both libraries linked. */
@@ -149,6 +152,10 @@ int main(void) {
 
   for (guint i = 0; i < seen->len; ++i) {
     GType t = (GType)g_ptr_array_index(seen, i);
+    if (abstract) {
+      if (G_TYPE_IS_CLASSED(t) && G_TYPE_IS_ABSTRACT(t)) printf("A %s\n", g_type_name(t));
+      continue;
+    }
     GType parent = g_type_parent(t);
     guint ni = 0;
     GType *ifaces = G_TYPE_IS_INTERFACE(t) ? g_type_interface_prerequisites(t, &ni)

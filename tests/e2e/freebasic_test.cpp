@@ -153,6 +153,14 @@ TEST_P(CorpusSketch, ResolvesAgainstFreeBasicsBinding) {
   const std::string file = std::get<0>(GetParam());
   const Config &c = Configs()[std::get<1>(GetParam())];
   Sketch s(kt::CorpusFile(file), c.args, c.ini);
+  if (kt::TemplateDesign(file)) {
+    // A composite widget's template is no program's window: refused, and
+    // nothing is written.
+    EXPECT_EQ(s.run.exitCode, 1) << s.run.text();
+    EXPECT_NE(s.run.text().find("a composite widget template"), std::string::npos) << s.run.text();
+    EXPECT_EQ(BasFiles(s.proj.path()).size(), 0u) << s.run.text();
+    return;
+  }
   ExpectResolves(s, file + " (" + c.name + ")");
 }
 
@@ -173,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(Corpus, CorpusSketch,
 std::string Fixture(const std::string &name) { return kt::FixtureFile("freebasic/" + name); }
 
 // The GTK major version follows the higher of the settings' version and the
-// GUI-XML's requirement; an empty version still means no version check.
+// GUI-XML's requirement (without one, a class only GTK 3 can build requires
+// 3.0); an empty version still means no version check. libglade is GTK 2.
 TEST(FreeBasicFixtures, Gtk3FollowsTheRequirementAndTheSettings) {
   const struct {
     const char *fixture;
@@ -186,6 +195,9 @@ TEST(FreeBasicFixtures, Gtk3FollowsTheRequirementAndTheSettings) {
       {"hidden.ui", "GtkVersion=3.0\n", true, "gtk_check_version_(3, 0, 0)"},
       {"hidden.ui", "GtkVersion=2.16\n", false, "gtk_check_version_(2, 16, 0)"},
       {"hidden.ui", nullptr, false, ""},
+      {"norequire.ui", nullptr, true, ""},
+      {"norequire.ui", "GtkVersion=2.16\n", true, "gtk_check_version_(3, 0, 0)"},
+      {"odd_ids.glade", "GtkVersion=3.0\n", false, ""},
   };
   for (const auto &c : cases) {
     std::string what = std::string(c.fixture) + " with " + (c.ini ? c.ini : "no settings");
@@ -206,7 +218,7 @@ TEST(FreeBasicFixtures, Gtk3FollowsTheRequirementAndTheSettings) {
     else
       EXPECT_EQ(kelto.find("gtk_check_version"), std::string::npos) << Grep(kelto, "gtk_check_version");
     // The callbacks come from the catalogue of the same version.
-    if (std::string(c.fixture) == "gtk3.ui") {
+    if (std::string(c.fixture) != "hidden.ui" && std::string(c.fixture) != "odd_ids.glade") {
       const std::string draw = kt::ReadFile(s.kelto() + "/on_area_draw.bas");
       EXPECT_NE(draw.find(" AS cairo_t PTR"), std::string::npos) << Grep(draw, " AS ");
     }

@@ -35,6 +35,7 @@ TEST(GuiModuleRun, CarriesEveryCorpusFileByteForByte) {
   const std::vector<std::string> files = kt::CorpusFiles();
   ASSERT_EQ(files.size(), kt::CORPUS_SIZE);
   for (const std::string &f : files) {
+    if (kt::TemplateDesign(f)) continue; // refused: nothing is written
     const std::string data = kt::ReadFile(kt::CorpusFile(f));
     ExpectModuleCarries(prog, f, data);
     // The same file as an editor on Windows saves it.

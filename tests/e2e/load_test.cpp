@@ -64,6 +64,11 @@ TEST(LoadRun, EveryCorpusFileLoads) {
     kt::TempDir tmp;
     kt::CopyFile(kt::CorpusFile(f), tmp / f);
     kt::RunResult r = kt::Run(prog.exe(), kt::RunOptions::Args({tmp / f, "-N"}, tmp.path()));
+    if (kt::TemplateDesign(f)) {
+      EXPECT_EQ(r.exitCode, 1) << f << "\n" << r.output;
+      EXPECT_NE(r.text().find(f + " >> a composite widget template"), std::string::npos) << r.text();
+      continue;
+    }
     EXPECT_EQ(r.exitCode, 0) << f << "\n" << r.output;
     const std::string s = LoadSection(r, tmp.path());
     EXPECT_NE(s.find(f + " >> Red!\n\nRESULTS:\n"), std::string::npos) << s;
@@ -131,8 +136,9 @@ TEST(LoadRun, GtkbuilderFileReadsAsUi) {
   kt::RunResult r = kt::Run(prog.exe(), kt::RunOptions::Args({"demo.gtkbuilder", "-T"}, tmp.path()));
   EXPECT_EQ(r.exitCode, 0) << r.text();
   EXPECT_NE(r.text().find("demo.gtkbuilder >> Red!\n\nRESULTS:\n"), std::string::npos) << r.text();
-  EXPECT_NE(kt::ReadFile(tmp / "demo_kelto.bas").find("gtk_builder_add_from_file(XML, EXEPATH & \"/demo.gtkbuilder\""),
-            std::string::npos);
+  const std::string kelto = kt::ReadFile(tmp / "demo_kelto.bas");
+  EXPECT_NE(kelto.find("DIM AS STRING xmlfile = EXEPATH & \"/demo.gtkbuilder\"\n"), std::string::npos) << kelto;
+  EXPECT_NE(kelto.find("gtk_builder_add_from_file(XML, xmlfile, "), std::string::npos) << kelto;
   EXPECT_TRUE(kt::Exists(tmp / "on_ok_clicked.bas"));
 }
 

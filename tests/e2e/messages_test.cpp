@@ -158,7 +158,7 @@ TEST(Options, WordsAreTakenWholeAndUnknownOnesRefused) {
   EXPECT_EQ(s.err, "");
   EXPECT_EQ(s.out.rfind("\nRESULTS:\n", 0), 0u) << s.out;
   EXPECT_NE(s.out.find("\nnam. Widgets: 2\nCallbacks   : 2\n"), std::string::npos) << s.out;
-  EXPECT_EQ(std::count(s.out.begin(), s.out.end(), '\n'), 5) << s.out;
+  EXPECT_EQ(std::count(s.out.begin(), s.out.end(), '\n'), 6) << s.out; // with the main window
   EXPECT_TRUE(kt::Exists(proj / "todo_kelto.bas"));
 }
 

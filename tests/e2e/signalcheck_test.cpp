@@ -48,6 +48,7 @@ TEST(SignalCheckRun, CorpusFilesRaiseNoAlarm) {
   int files = 0;
   ASSERT_EQ(kt::CorpusFiles().size(), kt::CORPUS_SIZE);
   for (const std::string &f : kt::CorpusFiles()) {
+    if (kt::TemplateDesign(f)) continue; // refused before any check
     ++files;
     kt::TempDir tmp;
     kt::CopyFile(kt::CorpusFile(f), tmp / f);

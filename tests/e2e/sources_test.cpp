@@ -134,7 +134,7 @@ TEST(SourcesRun, FileNameInUpperCaseIsReadAndLoadedUnderItsOwnName) {
 
   r = kt::Run(p.exe(), kt::RunOptions::Args({proj / "DEMO.UI", "-G", "-T"}));
   ASSERT_EQ(r.exitCode, 0) << r.text();
-  EXPECT_NE(kt::ReadFile(proj / "DEMO_kelto.bas").find("gtk_builder_add_from_file(XML, EXEPATH & \"/DEMO.UI\""),
+  EXPECT_NE(kt::ReadFile(proj / "DEMO_kelto.bas").find("DIM AS STRING xmlfile = EXEPATH & \"/DEMO.UI\"\n"),
             std::string::npos);
 }
 

@@ -9,6 +9,7 @@
 // name rule, in order, and the report shows them and the counts; the GTK
 // version is only ever raised; the scan writes and deletes nothing; and a
 // second load of the same file gives the same result.
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -94,12 +95,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const Result first = Take();
   fz::Home();
 
-  // A well-formed file that is no Glade design (another root, GTK 4) is
-  // refused: the run fails, nothing of it is taken.
+  // A well-formed file that is no Glade design (another root, GTK 4, a
+  // template) is refused: the run fails, nothing of it is taken.
   XMLSCAN probe;
   std::string probeerror;
-  const std::string notglade = SCANXML(text, ext, probe, probeerror) ? NOTGLADE(probe) : "";
-  FZ_CHECK(APP.FAILED == !notglade.empty(), log);
+  const bool wellformed = SCANXML(text, ext, probe, probeerror);
+  const std::string notglade = wellformed ? NOTGLADE(probe) : "";
+  // A composite widget's template at the top is refused as well.
+  const bool templated = wellformed && notglade.empty() &&
+                         std::any_of(probe.ITEMS.begin(), probe.ITEMS.end(), [](const XMLITEM &it) {
+                           return !it.SIGNAL && it.TOPLEVEL && !it.TEMPLATE.empty();
+                         });
+  FZ_CHECK(APP.FAILED == (!notglade.empty() || templated), log);
   FZ_CHECK(fz::List() == before && fz::List(cb) == beforecb, "the scan wrote or deleted files");
   FZ_CHECK(fz::Get("demo" + ext) == text, "the GUI-XML file changed");
 
@@ -111,10 +118,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   FZ_CHECK(widgets.size() == ids.size(), "names and ids differ in number");
 
   if (!(p.FLAGS & XML_VALID)) {
-    // Not well-formed, or no Glade design: nothing of it is taken.
+    // Not well-formed, no Glade design, or a template: nothing of it is
+    // taken.
     FZ_CHECK(keys.empty() && widgets.empty() && p.MAINWINDOW.empty(), log);
-    FZ_CHECK(log.find(notglade.empty() ? std::string("not well-formed XML") : " >> " + notglade + "!\n") !=
-                 std::string::npos,
+    FZ_CHECK(log.find(!notglade.empty() ? " >> " + notglade + "!\n"
+                      : templated     ? std::string("a composite widget template")
+                                      : std::string("not well-formed XML")) != std::string::npos,
              log);
     // The results section (a line of its own; a parser message may quote
     // the word from the file).

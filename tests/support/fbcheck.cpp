@@ -398,6 +398,13 @@ std::string FoldedText(const Stmt &s, size_t a, size_t b) {
   return r;
 }
 
+// The folded form (as FoldedText gives it) of lower-case words.
+std::string Folded(std::initializer_list<std::string> words) {
+  std::string r;
+  for (const std::string &w : words) r += w + "\x1f";
+  return r;
+}
+
 std::string ShowTok(const Tok &k) { return k.kind == Tok::Str ? "\"" + k.text + "\"" : k.text; }
 
 bool IsBlockIf(const Stmt &s) {
@@ -571,13 +578,42 @@ private:
     std::sort(order_.begin(), order_.end());
   }
 
+  // The class names of a class file of data/ (the first word of each line).
+  static std::set<std::string> ClassFile(const std::string &name) {
+    std::set<std::string> classes;
+    for (const std::string &l : SplitLines(ReadFile(std::string(KESTRELGEN_SOURCE_DIR) + "/data/" + name))) {
+      const std::string w = l.substr(0, l.find(' '));
+      if (!w.empty() && w[0] != '#') classes.insert(w);
+    }
+    return classes;
+  }
+
   bool Gtk3Expected() const {
     const std::string xml = StripComments(xml_);
+    // libglade is GTK 2 only, whatever the settings say.
+    if (xml.find("<glade-interface") != std::string::npos) return false;
+    bool required = false;
     for (size_t at = xml.find("<requires"); at != std::string::npos; at = xml.find("<requires", at + 1)) {
       const size_t end = xml.find('>', at);
       const std::string el = xml.substr(at, end == std::string::npos ? std::string::npos : end - at);
       const std::vector<std::string> lib = AttrValues(el, "lib"), ver = AttrValues(el, "version");
+      if (lib.size() == 1 && lib[0] == "gtk+") required = true;
       if (lib.size() == 1 && lib[0] == "gtk+" && ver.size() == 1 && std::atoi(ver[0].c_str()) >= 3) return true;
+    }
+    if (!required) {
+      // Without a requirement a class only GTK 3 can build asks for GTK 3,
+      // unless classes only GTK 2 has stand beside it: those GTK 3 alone
+      // registers, and those GTK 2 registers as abstract (the probe test of
+      // the runtime libraries checks this list).
+      static const std::set<std::string> c2 = ClassFile("Classes2.def"), c3 = ClassFile("Classes3.def");
+      static const std::set<std::string> abstract2 = {"GtkBox",   "GtkButtonBox", "GtkPaned",
+                                                      "GtkScale", "GtkScrollbar", "GtkSeparator"};
+      bool gtk3 = false, gtk2 = false;
+      for (const std::string &cls : AttrValues(xml, "class")) {
+        gtk3 = gtk3 || abstract2.count(cls) || (c3.count(cls) && !c2.count(cls));
+        gtk2 = gtk2 || (c2.count(cls) && !c3.count(cls));
+      }
+      if (gtk3 && !gtk2) return true;
     }
     const std::string ini = ReadFile(dir_ + "/Kestrelgen.ini");
     for (const std::string &l : SplitLines(ini)) {
@@ -1096,6 +1132,34 @@ private:
     return s.t.size();
   }
 
+  // Tokens [b, e) of s are EXEPATH & "<name>".
+  static bool BesideExe(const Stmt &s, size_t b, size_t e, const std::string &name) {
+    return e == b + 3 && Kw(s, b) == "exepath" && IsOp(s, b + 1, "&") && s.t[b + 2].kind == Tok::Str &&
+           s.t[b + 2].text == name;
+  }
+
+  // The statements before k set var to EXEPATH & expected, and, when no file
+  // of that name exists, to the file "make install" puts into share/NAME/.
+  bool HoldsGuiXml(const std::vector<Stmt> &stmts, size_t k, const std::string &var,
+                   const std::string &expected) const {
+    bool beside = false, installed = false;
+    const std::string share = "/../share/" + name_ + expected;
+    for (size_t j = k >= 4 ? k - 4 : 0; j < k; ++j) {
+      const Stmt &d = stmts[j];
+      if (d.directive) continue;
+      for (size_t i = 0; i + 1 < d.t.size(); ++i) {
+        if (Kw(d, i) != var || !IsOp(d, i + 1, "=")) continue;
+        // DIM AS STRING var = EXEPATH & "/NAME.ui"
+        if (Kw(d, 0) == "dim" && BesideExe(d, i + 2, d.t.size(), expected)) beside = true;
+        // IF 0 = LEN(DIR(var)) THEN var = EXEPATH & "/../share/NAME/NAME.ui"
+        if (Kw(d, 0) == "if" && i > ThenAt(d) && BesideExe(d, i + 2, d.t.size(), share) &&
+            FoldedText(d, 1, ThenAt(d)) == Folded({"0", "=", "len", "(", "dir", "(", var, ")", ")"}))
+          installed = true;
+      }
+    }
+    return beside && installed;
+  }
+
   void Loaders(const std::string &file) {
     const std::vector<Stmt> &stmts = lexed_[file].stmts;
     const std::string expected = "/" + name_ + ext_;
@@ -1122,12 +1186,16 @@ private:
           bool ok = false;
           if (args.size() > n) {
             const auto a = args[n];
-            ok = a.second == a.first + 3 && Kw(s, a.first) == "exepath" && IsOp(s, a.first + 1, "&") &&
-                 s.t[a.first + 2].kind == Tok::Str && s.t[a.first + 2].text == expected;
+            ok = BesideExe(s, a.first, a.second, expected);
+            // Or a variable that holds that name, and the installed file's
+            // name (share/NAME/ beside the bin folder) when it is missing.
+            if (!ok && a.second == a.first + 1 && IsIdent(s, a.first))
+              ok = HoldsGuiXml(stmts, k, Kw(s, a.first), expected);
           }
           if (!ok)
             Add(out_, file, s.line, args.size() > n ? Text(s, args[n].first, args[n].second) : w, "loader",
-                w + " does not load the GUI-XML beside the executable (EXEPATH & \"" + expected + "\")");
+                w + " does not load the GUI-XML beside the executable (EXEPATH & \"" + expected +
+                    "\"), or from a variable that holds that name and, for a missing file, the installed one");
         }
         bool checked = false;
         if (Kw(s, 0) == "if" && j < ThenAt(s)) {

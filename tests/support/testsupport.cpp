@@ -432,6 +432,17 @@ void ExpectGolden(const std::string &actual, const std::string &golden) {
                                   << UnifiedDiff(expected, actual);
 }
 
+std::string ReportRow(const std::string &out, const std::string &label) {
+  const size_t p = out.find("\n" + label);
+  if (p == std::string::npos) return "<missing>";
+  const size_t b = p + 1 + label.size();
+  return out.substr(b, out.find('\n', b) - b);
+}
+
+bool TemplateDesign(const std::string &name) {
+  return ReadFile(CorpusFile(name)).find("<template ") != std::string::npos;
+}
+
 std::string CorpusFile(const std::string &name) {
   return std::string(KESTRELGEN_CORPUS_DIR) + "/" + name;
 }

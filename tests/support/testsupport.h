@@ -136,6 +136,12 @@ std::string CorpusFile(const std::string &name); // full path in the corpus
 // on a corpus that is missing.
 constexpr size_t CORPUS_SIZE = 15;
 std::vector<std::string> CorpusFiles();
+// The rest of the line of a report (program output) that begins with label,
+// "<missing>" when no line does.
+std::string ReportRow(const std::string &out, const std::string &label);
+// A corpus file that is a composite widget's template, which the program
+// refuses (nothing sketched, exit 1).
+bool TemplateDesign(const std::string &name);
 std::string FixtureFile(const std::string &name); // full path in tests/fixtures
 
 } // namespace kt

@@ -21,7 +21,9 @@ inline void ResetProject(XMLDATA &p) {
   p.PATH = p.NAME = p.EXT = p.LINUXPATH = p.WINPATH = "";
   p.AUTH = p.MAIL = p.WEBS = p.DESC = p.VERS = p.TYPENAME = "";
   p.GTKVERSION = p.LICE = p.YEAR = "";
-  p.MAINWINDOW = p.MAINWINDOWID = p.REQUIRES = "";
+  p.MAINWINDOW = p.MAINWINDOWID = p.REQUIRES = p.REQUIRESCLASS = "";
+  p.MIXED2 = p.MIXED3 = p.MAINCLASS = "";
+  p.MAINDESTROY = false;
   p.REFUSEDIDS.clear();
   p.REFUSEDCLASHES.clear();
   p.REFUSEDHANDLERS.clear();

@@ -168,7 +168,13 @@ TEST(CodeBasKelto, ObjectListAndLookups) {
   EXPECT_EQ(*(at + 3), "  button_number9, button_number10, button_number11");
   EXPECT_TRUE(HasLine(text, "win_main = gtk_builder_get_object(XML, \"win_main\")"));
   EXPECT_TRUE(HasLine(text, "button_number11 = gtk_builder_get_object(XML, \"button-number11\")"));
-  EXPECT_TRUE(HasLine(text, "  IF 0 = gtk_builder_add_from_file(XML, EXEPATH & \"/demo.ui\", @meld) THEN"));
+  // The file beside the program, else the one "make install" puts beside
+  // its bin folder.
+  EXPECT_NE(text.find("  DIM AS STRING xmlfile = EXEPATH & \"/demo.ui\"\n"
+                      "  IF 0 = LEN(DIR(xmlfile)) THEN xmlfile = EXEPATH & \"/../share/demo/demo.ui\"\n"
+                      "  IF 0 = gtk_builder_add_from_file(XML, xmlfile, @meld) THEN\n"),
+            std::string::npos)
+      << text;
   // Include lines: the "/" name has none, "-" stays in the file name.
   const std::string tail = "\n#INCLUDE \"on_a.bas\"\n#INCLUDE \"on-b.bas\"\n\n";
   EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
@@ -192,9 +198,12 @@ TEST(CodeBasKelto, LookupTextFallsBackToTheNameForm) {
   EXPECT_TRUE(HasLine(text, "WITH app"));
   EXPECT_TRUE(HasLine(text, "  .main_win = glade_xml_get_widget(.XML, \"main_win\")"));
   EXPECT_TRUE(HasLine(text, "  .a_b = glade_xml_get_widget(.XML, \"a_b\")"));
-  EXPECT_TRUE(HasLine(text, "app.XML = glade_xml_new(EXEPATH & \"/demo.glade\", 0, 0)"));
   // A file that does not load ends the program.
-  EXPECT_NE(text.find("app.XML = glade_xml_new(EXEPATH & \"/demo.glade\", 0, 0)\n"
+  EXPECT_NE(text.find("SCOPE\n"
+                      "  DIM AS STRING xmlfile = EXEPATH & \"/demo.glade\"\n"
+                      "  IF 0 = LEN(DIR(xmlfile)) THEN xmlfile = EXEPATH & \"/../share/demo/demo.glade\"\n"
+                      "  app.XML = glade_xml_new(xmlfile, 0, 0)\n"
+                      "END SCOPE\n"
                       "IF 0 = app.XML THEN\n"
                       "  ?\"Fehler/Error (libglade):\"\n"
                       "  ?\"GUI-XML not loaded / GUI-XML nicht geladen\"\n"

@@ -2,6 +2,9 @@
 // make running every target of it on a freshly sketched project, with a
 // stand-in fbc on the search path; the archives must hold what the build
 // needs.
+#include <sys/stat.h>
+#include <sys/time.h>
+
 #include <algorithm>
 #include <set>
 #include <sstream>
@@ -231,4 +234,90 @@ TEST_F(MakeRun, EveryTargetWorksOnAProjectSketchedByTheProgram) {
   sources.insert({"demo-1.0/makefile", "demo-1.0/readme.txt"});
   CheckAllTargets(sources, {"demo-1.0/demo", "demo-1.0/demo.ui", "demo-1.0/makefile",
                             "demo-1.0/readme.txt"});
+}
+
+namespace {
+
+// Empty the folder (hidden files too) for the next round of a test.
+void Empty(const std::string &dir) {
+  ASSERT_EQ(system(("cd '" + dir + "' && rm -rf ./* ./.[!.]*").c_str()), 0);
+}
+
+// Set a file's modification time to t (seconds since the epoch).
+void SetTime(const std::string &file, time_t t) {
+  const struct timeval tv[2] = {{t, 0}, {t, 0}};
+  ASSERT_EQ(utimes(file.c_str(), tv), 0) << file;
+}
+
+} // namespace
+
+// The main program includes the declarations module, the GUI module and the
+// callback files: a change to any of them makes the program out of date, and
+// with none changed there is nothing to do (both folder layouts).
+TEST_F(MakeRun, ChangedModuleRebuildsTheProgram) {
+  for (const bool kelto : {false, true}) {
+    SCOPED_TRACE(kelto ? "kelto folder" : "project folder");
+    Empty(tmp.path());
+    const std::string sub = kelto ? "kelto/" : "";
+    Sketch(kelto, /*header=*/false, MAKE);
+    ASSERT_EQ(Make({}).exitCode, 0);
+    const time_t t0 = time(nullptr) - 1000;
+    const std::vector<std::string> modules = {"demo.bas", sub + "demo_kelto.bas", sub + "demo_gui.bas",
+                                              sub + "on_button1_clicked.bas", sub + "on_window1_destroy.bas"};
+    for (const std::string &m : modules) SetTime(tmp / m, t0);
+    SetTime(tmp / "demo.o", t0 + 100);
+    SetTime(tmp / "demo", t0 + 100);
+    ASSERT_EQ(Make({"-q", "demo"}).exitCode, 0) << "up to date with no module changed";
+    for (const std::string &m : modules) {
+      SetTime(tmp / m, t0 + 200);
+      EXPECT_NE(Make({"-q", "demo.o"}).exitCode, 0) << m << " changed, yet demo.o is up to date";
+      SetTime(tmp / m, t0);
+    }
+    // A changed callback is compiled into a new program.
+    SetTime(tmp / (sub + "on_button1_clicked.bas"), t0 + 200);
+    const std::string before = kt::ReadFile(fbclog);
+    ASSERT_EQ(Make({}).exitCode, 0);
+    EXPECT_NE(kt::ReadFile(fbclog).substr(before.size()).find("-x demo"), std::string::npos);
+  }
+}
+
+// "make install" puts the program into bin/ and the GUI-XML file into
+// share/NAME/; the declarations module the program writes looks for the file
+// beside the executable and then, relative to it, where the install put it.
+// There is no FreeBASIC compiler here: the lookup of the generated module is
+// followed from the installed program's folder instead of running it.
+TEST_F(MakeRun, InstalledProgramFindsItsGuiXml) {
+  for (const char *option : {"-G", "-t"}) {
+    SCOPED_TRACE(option);
+    Empty(tmp.path());
+    kt::ProgramCopy program;
+    kt::CopyFile(kt::CorpusFile("pycode-browser__gui.ui"), tmp / "demo.ui");
+    auto r = kt::Run(program.exe(), kt::RunOptions::Args({"demo.ui", option}, tmp.path()));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const bool kelto = std::string(option) == "-t";
+    WriteProjectFiles(kelto, MAKE);
+    const std::string dest = tmp / ".dest";
+    r = Make({"install", "DESTDIR=" + dest});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string exepath = dest + "/usr/local/bin";
+    ASSERT_TRUE(kt::Exists(exepath + "/demo"));
+
+    const std::string module = kt::ReadFile(tmp / (kelto ? "kelto/demo_kelto.bas" : "demo_kelto.bas"));
+    const std::string beside = "  DIM AS STRING xmlfile = EXEPATH & \"", fallback =
+        "  IF 0 = LEN(DIR(xmlfile)) THEN xmlfile = EXEPATH & \"";
+    auto path = [&](const std::string &head) {
+      const size_t b = module.find(head);
+      if (b == std::string::npos) return std::string("<missing>");
+      const size_t e = module.find('"', b + head.size());
+      return module.substr(b + head.size(), e - b - head.size());
+    };
+    // Not beside the installed program, so the second name is taken: the
+    // installed GUI-XML file.
+    EXPECT_FALSE(kt::Exists(exepath + path(beside))) << module;
+    EXPECT_EQ(kt::ReadFile(exepath + path(fallback)), kt::ReadFile(tmp / "demo.ui")) << path(fallback);
+    // The folder tree moved elsewhere still finds it.
+    const std::string moved = tmp / ".moved";
+    ASSERT_EQ(rename(dest.c_str(), moved.c_str()), 0);
+    EXPECT_TRUE(kt::Exists(moved + "/usr/local/bin" + path(fallback)));
+  }
 }

@@ -159,8 +159,9 @@ const std::vector<Fault> &Faults() {
        "    #INCLUDE \"gtk/gtk.bi\"\n#DEFINE __USE_GTK3__\n", {"gtk3 demo.bas:14 __USE_GTK3__"}},
       {"GTK 2 program with __USE_GTK3__", "glade", "demo.bas", "    #DEFINE __QRX_GTK_OLD__",
        "    #DEFINE __USE_GTK3__", {"gtk3 demo.bas:7 __USE_GTK3__"}},
-      {"settings ask for GTK 3", "glade", "Kestrelgen.ini", nullptr, "TypeName=app\nGtkVersion=3.0\n",
-       {"gtk3 demo.bas:8 __USE_GTK3__"}},
+      // libglade is GTK 2 only: a GTK 3 setting is not applied to it.
+      {"settings ask libglade for GTK 3", "glade", "Kestrelgen.ini", nullptr,
+       "TypeName=app\nGtkVersion=3.0\n", {}},
       {"settings ask for GTK 2", "glade", "Kestrelgen.ini", nullptr, "GtkVersion=2.16\n", {}},
       // Showing the main window.
       {"gtk_widget_show_all", "builder", "demo.bas", "gtk_widget_show(", "gtk_widget_show_all(",
@@ -170,6 +171,25 @@ const std::vector<Fault> &Faults() {
        {"loader demo_kelto.bas:22 \"demo.ui\""}},
       {"GUI-XML under another name", "builder", "demo_kelto.bas", "\"/demo.ui\"", "\"/Demo.ui\"",
        {"loader demo_kelto.bas:22 EXEPATH & \"/Demo.ui\""}},
+      // The file's name in a variable: beside the executable, else where
+      // "make install" puts it.
+      {"GUI-XML name in a variable", "builder", "demo_kelto.bas",
+       "  IF 0 = gtk_builder_add_from_file(XML, EXEPATH & \"/demo.ui\", @meld) THEN\n",
+       "  DIM AS STRING xmlfile = EXEPATH & \"/demo.ui\"\n"
+       "  IF 0 = LEN(DIR(xmlfile)) THEN xmlfile = EXEPATH & \"/../share/demo/demo.ui\"\n"
+       "  IF 0 = gtk_builder_add_from_file(XML, xmlfile, @meld) THEN\n",
+       {}},
+      {"GUI-XML name in a variable, no installed file", "builder", "demo_kelto.bas",
+       "  IF 0 = gtk_builder_add_from_file(XML, EXEPATH & \"/demo.ui\", @meld) THEN\n",
+       "  DIM AS STRING xmlfile = EXEPATH & \"/demo.ui\"\n"
+       "  IF 0 = gtk_builder_add_from_file(XML, xmlfile, @meld) THEN\n",
+       {"loader demo_kelto.bas:23 xmlfile"}},
+      {"GUI-XML name in a variable, installed under another folder", "builder", "demo_kelto.bas",
+       "  IF 0 = gtk_builder_add_from_file(XML, EXEPATH & \"/demo.ui\", @meld) THEN\n",
+       "  DIM AS STRING xmlfile = EXEPATH & \"/demo.ui\"\n"
+       "  IF 0 = LEN(DIR(xmlfile)) THEN xmlfile = EXEPATH & \"/../share/demo.ui\"\n"
+       "  IF 0 = gtk_builder_add_from_file(XML, xmlfile, @meld) THEN\n",
+       {"loader demo_kelto.bas:24 xmlfile"}},
       {"builder load without END 2", "builder", "demo_kelto.bas", "    END 2\n", "",
        {"loader demo_kelto.bas:22 gtk_builder_add_from_file"}},
       {"libglade load unchecked", "glade", "kelto/demo_kelto.bas", kNoCheck,

@@ -188,12 +188,11 @@ TEST(SignalsCheck, GoodSignalsPassAndNothingIsCheckedWithoutHierarchy) {
   }
 }
 
-TEST(SignalsCheck, TemplateClassMayHaveSignalsOfItsOwn) {
+TEST(SignalsCheck, TemplateDesignGetsNoSignalCheck) {
   xt::LoadSession s;
   Craft(*s.ui.SIG2);
-  // What the parent class has is checked as ever; what it has not may be
-  // the template class's own signal, which the catalogue cannot know. Its
-  // children are objects like any other.
+  // A template is refused as a whole (GtkBuilder loads it only into its own
+  // class): none of its signals, nor those of its children, is listed.
   s.Write("demo.ui", Builder("<template class=\"ExampleWindow\" parent=\"GtkWindow\">\n"
                              "  <signal name=\"button-press-event\" handler=\"on_press\"/>\n"
                              "  <signal name=\"sparkle\" handler=\"on_sparkle\"/>\n"
@@ -203,11 +202,8 @@ TEST(SignalsCheck, TemplateClassMayHaveSignalsOfItsOwn) {
                              "  <signal name=\"toggled\" handler=\"on_toggled\"/>\n"
                              "</template>\n"));
   const std::string out = s.LoadFile("demo.ui");
-  EXPECT_NE(out.find("Callbacks   : 4\n\n"
-                     "Signals their object's class does not have (GtkBuilder refuses them):\n"
-                     "demo.ui:8:54: btn GtkButton::sparkle\n"
-                     "Classes the signal catalogue does not know (their signals are not checked):\n"
-                     "demo.ui:6:48: ExampleWindow::sparkle\ndemo.ui:10:48: ExampleWindow::toggled\n\nFolder "),
-            std::string::npos)
-      << out;
+  EXPECT_NE(out.find("a composite widget template"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Signals their"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Classes the"), std::string::npos) << out;
+  EXPECT_TRUE(s.P().SIGNALWARNINGS.empty());
 }

@@ -25,7 +25,9 @@ struct CorpusCase {
   const char *file;
   char format;          // 'B' GtkBuilder, 'L' libglade
   const char *required; // version of the first requirement for gtk+
+  const char *needs3;   // without one: the first class only GTK 3 can build
   const char *main;     // MAINWINDOW
+  const char *mainClass;
   int widgets;          // nam. Widgets
   int callbacks;        // Callbacks
   int refused;          // callback names fbc cannot take (on-preferences-closed)
@@ -34,31 +36,23 @@ struct CorpusCase {
 
 // clang-format off
 const CorpusCase CORPUS[] = {
-    {"desmume__DeSmuMe.glade", 'L', "", "wMainW", 157, 42, 0, "wgVBox", "okbutton1", "on_wMainW_key_press_event", "on_button_joy_key_clicked"},
-    {"desmume__DeSmuMe_Dtools.glade", 'L', "", "", 36, 30, 0, "wtools_1_IOregs", "closebutton3", "on_wtools_1_IOregs_show", "on_wtools_4_palette_changed"},
-    {"firewall-config__firewall-config.glade", 'B', "3.6", "mainWindow", 622, 152, 0, "aboutdialog_vbox1", "zoneBaseDialogTargetLabel1", "on_automaticHelpersDialogValueCombobox_changed", "onZoneBaseDialogTargetCheckToggled"},
-    {"gjs__gtk3-template.ui", 'B', "", "", 1, 1, 0, "", "", "_onButtonClicked", "_onButtonClicked"},
-    {"gnome-system-tools__users.ui", 'B', "2.16", "users_dialog", 138, 12, 0, "users_admin", "user_new_notice_sizegroup", "on_user_new", "on_user_new_login_changed"},
-    {"gtg__prefs.ui", 'B', "3.22", "Preferences", 30, 4, 4, "main_window_box", "ui_combobox", "on-preferences-closed", "submit-new-mapping"},
-    {"gtg__task_editor.ui", 'B', "3.22", "TaskEditor", 84, 26, 0, "editor_menu_popover", "renderer_text", "toggle_recurring_status", "on_tag_toggled"},
-    {"gtk-3-examples__builder.ui", 'B', "", "window_", 2, 0, 0, "quit", "quit", "", ""},
-    {"lxterminal__lxterminal-preferences.ui", 'B', "2.18", "", 110, 0, 0, "geometry_columns_adjustment", "label_shortcuts", "", ""},
-    {"mialmpick__mia-lmpick.glade", 'L', "", "mainwindow", 41, 36, 0, "file1", "landmark_table", "on_mainwindow_destroy_event", "on_landmark_table_selection_changed"},
-    {"orca__orca-setup.ui", 'B', "3.16", "", 269, 49, 0, "brailleFlashTimeAdjustment", "textAttributesTabLabel", "windowDestroyed", "brailleIndicatorChanged"},
-    {"pycode-browser__gui.glade", 'L', "", "frm_treeview", 10, 6, 0, "btnExecute", "Terminal", "on_frm_treeview_delete_event", "on_treeview_cursor_changed"},
-    {"pycode-browser__gui.ui", 'B', "", "frm_treeview", 14, 6, 0, "menuitem1", "Terminal", "execute_clicked", "on_treeview_cursor_changed"},
-    {"synaptic__window_main.ui", 'B', "", "window_main", 152, 49, 0, "vbox1", "progressbar_main", "on_open_activate", "on_radiobutton_origin_toggled"},
-    {"synaptic__window_setopt.ui", 'B', "3.0", "", 9, 2, 0, "window_setopt", "entry_value", "on_button_close_clicked", "on_button_apply_clicked"},
+    {"desmume__DeSmuMe.glade", 'L', "", "", "wMainW", "GtkWindow", 157, 42, 0, "wgVBox", "okbutton1", "on_wMainW_key_press_event", "on_button_joy_key_clicked"},
+    {"desmume__DeSmuMe_Dtools.glade", 'L', "", "", "wtools_1_IOregs", "GtkDialog", 36, 30, 0, "dialog_vbox3", "closebutton3", "on_wtools_1_IOregs_show", "on_wtools_4_palette_changed"},
+    {"firewall-config__firewall-config.glade", 'B', "3.6", "", "mainWindow", "GtkWindow", 622, 152, 0, "aboutdialog_vbox1", "zoneBaseDialogTargetLabel1", "on_automaticHelpersDialogValueCombobox_changed", "onZoneBaseDialogTargetCheckToggled"},
+    {"gnome-system-tools__users.ui", 'B', "2.16", "", "users_dialog", "GtkWindow", 138, 12, 0, "users_admin", "user_new_notice_sizegroup", "on_user_new", "on_user_new_login_changed"},
+    {"gtg__prefs.ui", 'B', "3.22", "", "Preferences", "GtkWindow", 30, 4, 4, "main_window_box", "ui_combobox", "on-preferences-closed", "submit-new-mapping"},
+    {"gtg__task_editor.ui", 'B', "3.22", "", "TaskEditor", "GtkWindow", 84, 26, 0, "editor_menu_popover", "renderer_text", "toggle_recurring_status", "on_tag_toggled"},
+    {"gtk-3-examples__builder.ui", 'B', "", "GtkGrid", "window_", "GtkWindow", 2, 0, 0, "quit", "quit", "", ""},
+    {"lxterminal__lxterminal-preferences.ui", 'B', "2.18", "", "lxterminal_preferences", "GtkDialog", 110, 0, 0, "geometry_columns_adjustment", "label_shortcuts", "", ""},
+    {"mialmpick__mia-lmpick.glade", 'L', "", "", "mainwindow", "GtkWindow", 41, 36, 0, "file1", "landmark_table", "on_mainwindow_destroy_event", "on_landmark_table_selection_changed"},
+    {"orca__orca-setup.ui", 'B', "3.16", "", "orcaSetupWindow", "GtkDialog", 269, 49, 0, "brailleFlashTimeAdjustment", "textAttributesTabLabel", "windowDestroyed", "brailleIndicatorChanged"},
+    {"pycode-browser__gui.glade", 'L', "", "", "frm_treeview", "GtkWindow", 10, 6, 0, "btnExecute", "Terminal", "on_frm_treeview_delete_event", "on_treeview_cursor_changed"},
+    {"pycode-browser__gui.ui", 'B', "", "", "frm_treeview", "GtkWindow", 14, 6, 0, "menuitem1", "Terminal", "execute_clicked", "on_treeview_cursor_changed"},
+    {"synaptic__window_main.ui", 'B', "", "GtkBox", "window_main", "GtkWindow", 152, 49, 0, "vbox1", "progressbar_main", "on_open_activate", "on_radiobutton_origin_toggled"},
+    {"synaptic__window_setopt.ui", 'B', "3.0", "", "window_setopt", "GtkDialog", 9, 2, 0, "dialog_vbox2", "entry_value", "on_button_close_clicked", "on_button_apply_clicked"},
 };
 // clang-format on
 
-// The report line that begins with label, without the label.
-std::string Row(const std::string &out, const std::string &label) {
-  const size_t p = out.find("\n" + label);
-  if (p == std::string::npos) return "<missing>";
-  const size_t b = p + 1 + label.size();
-  return out.substr(b, out.find('\n', b) - b);
-}
 
 std::string First(const std::string &ids) { return ids.substr(0, ids.find(',')); }
 std::string Last(const std::string &ids) {
@@ -69,8 +63,9 @@ std::string Last(const std::string &ids) {
 } // namespace
 
 TEST(XmlCorpus, EveryFileLoadsWithTheCountsOfAnXmlReading) {
-  EXPECT_EQ(kt::CorpusFiles().size(), std::size(CORPUS)) << "a corpus file without a row in the table";
-  EXPECT_EQ(std::size(CORPUS), kt::CORPUS_SIZE);
+  // The template file is refused (below).
+  EXPECT_EQ(kt::CorpusFiles().size(), std::size(CORPUS) + 1) << "a corpus file without a row in the table";
+  ASSERT_EQ(kt::CorpusFiles().size(), kt::CORPUS_SIZE);
 
   for (const CorpusCase &c : CORPUS) {
     // Once with an empty GTKVERSION (it stays empty), once with 2.8 from the
@@ -78,21 +73,32 @@ TEST(XmlCorpus, EveryFileLoadsWithTheCountsOfAnXmlReading) {
     for (const bool withVersion : {false, true}) {
       SCOPED_TRACE(std::string(c.file) + (withVersion ? " GtkVersion=2.8" : ""));
       xt::LoadSession s;
+      s.RealClasses();
       kt::CopyFile(kt::CorpusFile(c.file), s.dir / c.file);
       if (withVersion) s.Write("Kestrelgen.ini", "GtkVersion=2.8\n");
       const std::string out = s.LoadFile(c.file);
       const XMLDATA &m = s.P();
       ASSERT_TRUE(m.FLAGS & XML_VALID) << out;
-      std::string version;
-      if (withVersion) version = *c.required ? XMLDATA::GTKVERSSTR(c.required, ".", 0) : "2.8";
-      EXPECT_EQ(Row(out, " GTK version: "), version);
-      EXPECT_EQ(Row(out, "nam. Widgets: "), std::to_string(c.widgets));
-      EXPECT_EQ(Row(out, "Callbacks   : "), std::to_string(c.callbacks));
+      // The version and what asks for it: the file's requirement, a class
+      // only GTK 3 can build, or the settings.
+      const char *asked = *c.required ? c.required : *c.needs3 ? "3.0" : "";
+      std::string version, line = "none (GTK 2, no version check)";
+      if (*asked)
+        line = XMLDATA::GTKVERSSTR(asked, ".", 2) + " (" +
+               (*c.required ? "the file's requirement" : c.needs3) + ")";
+      if (withVersion) {
+        version = *asked ? XMLDATA::GTKVERSSTR(asked, ".", 0) : "2.8";
+        if (!*asked) line = "2.8 (the settings)";
+      }
+      EXPECT_EQ(kt::ReportRow(out, " GTK version: "), line);
+      EXPECT_EQ(kt::ReportRow(out, " main window: "), m.MAINWINDOWID + " (" + c.mainClass + ")");
+      EXPECT_EQ(kt::ReportRow(out, "nam. Widgets: "), std::to_string(c.widgets));
+      EXPECT_EQ(kt::ReportRow(out, "Callbacks   : "), std::to_string(c.callbacks));
       const int fresh = c.callbacks - c.refused;
-      EXPECT_EQ(Row(out, "         new: "), fresh ? std::to_string(fresh) + " (to be written)" : "0");
+      EXPECT_EQ(kt::ReportRow(out, "         new: "), fresh ? std::to_string(fresh) + " (to be written)" : "0");
       EXPECT_EQ(m.REFUSEDHANDLERS.size(), static_cast<size_t>(c.refused));
       EXPECT_EQ(m.GTKVERSION, version);
-      const bool gtk3 = *c.required && XMLDATA::GTKVERS(c.required) >= XMLDATA::GTKVERS("3.0");
+      const bool gtk3 = *asked && XMLDATA::GTKVERS(asked) >= XMLDATA::GTKVERS("3.0") && c.format == 'B';
       EXPECT_EQ(s.ui.SIG, gtk3 ? s.ui.SIG3.get() : s.ui.SIG2.get());
       EXPECT_TRUE(m.FORMAT == (c.format == 'L' ? XMLFORMAT::LIBGLADE : XMLFORMAT::BUILDER));
       EXPECT_EQ(m.MAINWINDOW, c.main);
@@ -199,6 +205,23 @@ TEST(XmlCorpus, EveryHandlerGetsTheDefinitionOfItsOwnClassAndSignal) {
   const std::vector<std::string> files = kt::CorpusFiles();
   ASSERT_EQ(files.size(), kt::CORPUS_SIZE);
   size_t handlers = 0;
-  for (const std::string &f : files) handlers += checkFile(f, kt::ReadFile(kt::CorpusFile(f)));
+  for (const std::string &f : files)
+    if (!kt::TemplateDesign(f)) handlers += checkFile(f, kt::ReadFile(kt::CorpusFile(f)));
   EXPECT_GT(handlers, 400u);
+}
+
+// A composite widget's template is loaded by GtkBuilder only into its own
+// registered class: no program's window, so nothing is taken from it.
+TEST(XmlCorpus, TemplateDesignIsRefusedInRed) {
+  xt::LoadSession s(true);
+  s.RealClasses();
+  kt::CopyFile(kt::CorpusFile("gjs__gtk3-template.ui"), s.dir / "demo.ui");
+  const std::string out = s.LoadFile("demo.ui");
+  EXPECT_FALSE(s.P().FLAGS & XML_VALID);
+  EXPECT_NE(out.find(xt::RED + "demo.ui >> a composite widget template, not a program's window (ExampleWindow): "
+                               "GtkBuilder loads it only into its own registered class!\x1b[0m\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("RESULTS"), std::string::npos) << out;
+  EXPECT_EQ(s.P().HANDLERS->AZ(), 0);
 }

@@ -23,9 +23,11 @@ std::string Builder(const std::string &body) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<interface>\n" + body + "</interface>\n";
 }
 
-std::string Report(const std::string &gtk, int nw, int nc, const std::string &folder,
-                   const std::string &tail) {
-  return "demo.ui >> Red!\n\nRESULTS:\n GTK version: " + gtk + "\nnam. Widgets: " +
+// gtk and main: the text of the GTK version line and the main window line.
+std::string Report(const std::string &gtk, const std::string &main, int nw, int nc,
+                   const std::string &folder, const std::string &tail) {
+  return "demo.ui >> Red!\n\nRESULTS:\n GTK version: " + gtk + "\n main window: " + main +
+         "\nnam. Widgets: " +
          std::to_string(nw) + "\nCallbacks   : " + std::to_string(nc) + "\nFolder " + folder + "/\n" +
          tail;
 }
@@ -78,7 +80,7 @@ TEST(XmlScan, WorkedExample) {
   EXPECT_TRUE(m.FORMAT == XMLFORMAT::BUILDER);
   EXPECT_EQ(out, "\nLoad / analyse\n\nFolder " + s.dir.path() +
                      "\nKestrelgen.ini >> Red!\ndemo.bas >> not there yet (new)\n" +
-                     Report("2.16", 2, 2, s.dir.path(),
+                     Report("2.16 (the file's requirement)", "main (GtkWindow)", 2, 2, s.dir.path(),
                             "    existing: 0\n     changed: 0\n         new: 2 (to be written)\n"
                             "  deprecated: 0\n"
                             "to be writen: demo_kelto.bas\nto be writen: demo.bas\nDone!\n"));
@@ -386,16 +388,26 @@ TEST(XmlScan, SignalsBelongToTheEnclosingObject) {
                   "O:@GtkApplicationWindow S:on_t@GtkApplicationWindow S:on_o@ ");
 }
 
-TEST(XmlScan, TemplateCountsAsAnObjectOfItsParentClass) {
-  xt::LoadSession s;
-  s.Write("demo.ui", Builder("<template class=\"ExampleWindow\" parent=\"GtkWindow\">\n"
-                             "  <child><object class=\"GtkButton\" id=\"hello\">\n"
-                             "    <signal name=\"clicked\" handler=\"on_hello\"/></object></child>\n"
-                             "</template>\n"));
-  const std::string out = s.LoadFile("demo.ui");
-  EXPECT_EQ(s.P().MAINWINDOW, "");
-  EXPECT_EQ(xt::Ids(s.P().WIDGETS), "hello");
-  EXPECT_NE(out.find("nam. Widgets: 2\nCallbacks   : 1\n"), std::string::npos) << out;
+// GtkBuilder loads a template only into its registered class ("Unhandled
+// tag: 'template'" otherwise), also beside a window: nothing is taken.
+TEST(XmlScan, TemplateDesignIsRefused) {
+  for (const char *beside : {"", "<object class=\"GtkWindow\" id=\"win\"/>\n"}) {
+    xt::LoadSession s;
+    s.Write("demo.ui", Builder(std::string(beside) +
+                               "<template class=\"ExampleWindow\" parent=\"GtkWindow\">\n"
+                               "  <child><object class=\"GtkButton\" id=\"hello\">\n"
+                               "    <signal name=\"clicked\" handler=\"on_hello\"/></object></child>\n"
+                               "</template>\n"));
+    const std::string out = s.LoadFile("demo.ui");
+    EXPECT_FALSE(s.P().FLAGS & XML_VALID);
+    EXPECT_EQ(s.P().MAINWINDOW, "");
+    EXPECT_EQ(xt::Ids(s.P().WIDGETS), "");
+    EXPECT_EQ(s.P().HANDLERS->AZ(), 0);
+    EXPECT_NE(out.find("demo.ui >> a composite widget template, not a program's window "
+                       "(ExampleWindow): GtkBuilder loads it only into its own registered class!\n"),
+              std::string::npos)
+        << out;
+  }
 }
 
 TEST(XmlScan, FormatFollowsTheRootElement) {
@@ -445,21 +457,27 @@ TEST(XmlScan, RequirementRaisesTheVersionAndChoosesTheCatalogue) {
   const struct {
     const char *ini, *body, *version;
     bool gtk3;
+    const char *line; // the report's GTK version line
   } cases[] = {
-      {"GtkVersion=2.16\n", "<requires lib=\"gtk+\" version=\"2.24\"/>", "2.24", false},
-      {"", "<requires lib=\"gtk+\" version=\"2.24\"/>", "", false},
-      {"", "<requires lib=\"gtk+\" version=\"3.0\"/>", "", true}, // chosen, not raised
-      {"GtkVersion=2.16\n", "<requires lib=\"gtk+\" version=\"3.0\"/>", "3", true},
-      {"GtkVersion=3.10\n", "<requires lib=\"gtk+\" version=\"2.16\"/>", "3.10", true},
-      {"GtkVersion=3.10\n", "", "3.10", true},
-      {"", "", "", false},
+      {"GtkVersion=2.16\n", "<requires lib=\"gtk+\" version=\"2.24\"/>", "2.24", false,
+       "2.24 (the file's requirement)"},
+      {"", "<requires lib=\"gtk+\" version=\"2.24\"/>", "", false, "2.24 (the file's requirement)"},
+      // chosen, not raised
+      {"", "<requires lib=\"gtk+\" version=\"3.0\"/>", "", true, "3.0 (the file's requirement)"},
+      {"GtkVersion=2.16\n", "<requires lib=\"gtk+\" version=\"3.0\"/>", "3", true,
+       "3.0 (the file's requirement)"},
+      {"GtkVersion=3.10\n", "<requires lib=\"gtk+\" version=\"2.16\"/>", "3.10", true,
+       "3.10 (the settings)"},
+      {"GtkVersion=3.10\n", "", "3.10", true, "3.10 (the settings)"},
+      {"", "", "", false, "none (GTK 2, no version check)"},
       // Only the first requirement for gtk+ counts; other libraries do not.
       {"GtkVersion=2.8\n",
        "<requires lib=\"gnome\" version=\"9.0\"/><requires lib=\"gtk+\" version=\"2.18\"/>"
        "<requires lib=\"gtk+\" version=\"3.0\"/>",
-       "2.18", false},
+       "2.18", false, "2.18 (the file's requirement)"},
       // A comment is no requirement.
-      {"GtkVersion=2.8\n", "<!-- <requires lib=\"gtk+\" version=\"3.0\"/> -->", "2.8", false},
+      {"GtkVersion=2.8\n", "<!-- <requires lib=\"gtk+\" version=\"3.0\"/> -->", "2.8", false,
+       "2.8 (the settings)"},
   };
   for (const auto &c : cases) {
     xt::LoadSession s;
@@ -468,7 +486,7 @@ TEST(XmlScan, RequirementRaisesTheVersionAndChoosesTheCatalogue) {
     const std::string out = s.LoadFile("demo.ui");
     EXPECT_EQ(s.P().GTKVERSION, c.version) << c.ini << c.body;
     EXPECT_EQ(s.ui.SIG, c.gtk3 ? s.ui.SIG3.get() : s.ui.SIG2.get()) << c.ini << c.body;
-    EXPECT_NE(out.find(std::string(" GTK version: ") + c.version + "\n"), std::string::npos);
+    EXPECT_NE(out.find(std::string(" GTK version: ") + c.line + "\n"), std::string::npos) << out;
   }
 }
 
@@ -500,7 +518,9 @@ TEST(XmlScan, EmptyInterfaceGivesZeroCounts) {
   xt::LoadSession s;
   s.Write("demo.ui", "<interface/>");
   const std::string out = s.LoadFile("demo.ui");
-  EXPECT_NE(out.find(Report("", 0, 0, s.dir.path(),
+  EXPECT_NE(out.find(Report("none (GTK 2, no version check)",
+                            "none (the design has no window with an id: the program shows nothing)",
+                            0, 0, s.dir.path(),
                             "    existing: 0\n     changed: 0\n         new: 0\n  deprecated: 0\n")),
             std::string::npos)
       << out;

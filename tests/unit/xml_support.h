@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "Kestrelgen.h"
 #include "testsupport.h"
 
@@ -41,6 +43,12 @@ public:
   Session &operator=(const Session &) = delete;
 
   XMLDATA &P() { return ui.PROJECT; }
+  // Give both catalogues the class files of data/ (the main window's
+  // classes and the GTK version of a design follow them).
+  void RealClasses() {
+    ASSERT_TRUE(ui.SIG2->READCLASSES(std::string(KESTRELGEN_SOURCE_DIR) + "/data/Classes2.def"));
+    ASSERT_TRUE(ui.SIG3->READCLASSES(std::string(KESTRELGEN_SOURCE_DIR) + "/data/Classes3.def"));
+  }
   // Everything printed since the last call.
   std::string Take() {
     std::fflush(out_);

@@ -29,7 +29,9 @@ XML = gtk_builder_new()
 
 SCOPE
   DIM AS GError PTR meld
-  IF 0 = gtk_builder_add_from_file(XML, EXEPATH & "/demo.ui", @meld) THEN
+  DIM AS STRING xmlfile = EXEPATH & "/demo.ui"
+  IF 0 = LEN(DIR(xmlfile)) THEN xmlfile = EXEPATH & "/../share/demo/demo.ui"
+  IF 0 = gtk_builder_add_from_file(XML, xmlfile, @meld) THEN
     WITH *meld
       ?"Fehler/Error (GTK-Builder):"
       ?*.message

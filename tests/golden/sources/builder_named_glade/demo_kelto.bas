@@ -17,7 +17,9 @@ XML = gtk_builder_new()
 
 SCOPE
   DIM AS GError PTR meld
-  IF 0 = gtk_builder_add_from_file(XML, EXEPATH & "/demo.glade", @meld) THEN
+  DIM AS STRING xmlfile = EXEPATH & "/demo.glade"
+  IF 0 = LEN(DIR(xmlfile)) THEN xmlfile = EXEPATH & "/../share/demo/demo.glade"
+  IF 0 = gtk_builder_add_from_file(XML, xmlfile, @meld) THEN
     WITH *meld
       ?"Fehler/Error (GTK-Builder):"
       ?*.message

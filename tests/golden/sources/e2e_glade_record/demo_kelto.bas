@@ -44,7 +44,11 @@ TYPE guiData
 END TYPE
 DIM SHARED AS guiData gui
 
-gui.XML = glade_xml_new(EXEPATH & "/demo.glade", 0, 0)
+SCOPE
+  DIM AS STRING xmlfile = EXEPATH & "/demo.glade"
+  IF 0 = LEN(DIR(xmlfile)) THEN xmlfile = EXEPATH & "/../share/demo/demo.glade"
+  gui.XML = glade_xml_new(xmlfile, 0, 0)
+END SCOPE
 IF 0 = gui.XML THEN
   ?"Fehler/Error (libglade):"
   ?"GUI-XML not loaded / GUI-XML nicht geladen"

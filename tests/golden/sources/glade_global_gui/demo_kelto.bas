@@ -29,7 +29,23 @@ TYPE _GladeXML
   priv AS GladeXMLPrivate PTR
 END TYPE
 
-DECLARE FUNCTION glade_xml_new_from_buffer CDECL(BYVAL AS ZSTRING PTR, BYVAL AS INTEGER, BYVAL AS ZSTRING PTR, BYVAL AS ZSTRING PTR) AS GladeXML PTR
+TYPE GladeInterface
+  requires AS ZSTRING PTR PTR
+  n_requires AS guint
+  toplevels AS ANY PTR PTR
+  n_toplevels AS guint
+  names AS GHashTable PTR
+  strings AS GHashTable PTR
+END TYPE
+
+TYPE _GladeXMLPrivate
+  tree AS GladeInterface PTR
+END TYPE
+
+DECLARE FUNCTION glade_xml_get_type CDECL() AS GType
+DECLARE FUNCTION glade_parser_parse_buffer CDECL(BYVAL AS ZSTRING PTR, BYVAL AS LONG, BYVAL AS ZSTRING PTR) AS GladeInterface PTR
+DECLARE SUB glade_require CDECL(BYVAL AS ZSTRING PTR)
+DECLARE FUNCTION glade_xml_build_widget CDECL(BYVAL AS GladeXML PTR, BYVAL AS ANY PTR) AS GtkWidget PTR
 DECLARE FUNCTION glade_xml_get_widget CDECL(BYVAL AS GladeXML PTR, BYVAL AS ZSTRING PTR) AS GtkWidget PTR
 DECLARE SUB glade_xml_signal_autoconnect CDECL(BYVAL AS GladeXML PTR)
 
@@ -41,7 +57,23 @@ DIM SHARED AS GtkWidget PTR _
   win_main, btn_ok
 
 #INCLUDE "demo_gui.bas"
-XML = glade_xml_new_from_buffer(SADD(GUISTR), LEN(GUISTR), 0, 0)
+XML = g_object_new(glade_xml_get_type(), 0)
+SCOPE
+  VAR xmltree = glade_parser_parse_buffer(SADD(GUISTR), LEN(GUISTR), 0)
+  IF xmltree THEN
+    XML->filename = g_strdup(EXEPATH & "/demo.glade")
+    XML->priv->tree = xmltree
+    FOR i AS INTEGER = 1 TO xmltree->n_requires
+      glade_require(xmltree->requires[i - 1])
+    NEXT
+    FOR i AS INTEGER = 1 TO xmltree->n_toplevels
+      glade_xml_build_widget(XML, xmltree->toplevels[i - 1])
+    NEXT
+  ELSE
+    g_object_unref(XML)
+    XML = 0
+  END IF
+END SCOPE
 IF 0 = XML THEN
   ?"Fehler/Error (libglade):"
   ?"GUI-XML not loaded / GUI-XML nicht geladen"

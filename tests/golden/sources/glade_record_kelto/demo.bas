@@ -52,7 +52,7 @@ CONST PROJ_LICE = "BSD 2-Clause License" '                                     >
 '< Mehr Informationen finden Sie unter:                   https://www.fsf.org/ >
 ' -----------------------------------------------------------------------------
 '<  GTK+kelto:                     general init / Allgemeine Initialisierungen >
-    #DEFINE __USE_GTK3__ '                     GTK 3 binding / GTK 3 Anbindung >
+    #DEFINE __QRX_GTK_OLD__ '      for old versions / alte GTK+ Version < 2.16 >
     #INCLUDE "gtk/gtk.bi" '                      GTK+library / GTK+ Bibliothek >
     gtk_init(@__FB_ARGC__, @__FB_ARGV__) '             start GKT / GTK starten >
 '<  GTK+kelto:                                           end block / Blockende >

@@ -9,15 +9,6 @@
 '< deklariert Namen, Signale, laedt GUI-XML                  nicht veraendern! >
 ' vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv
 
-SCOPE
-  VAR er = gtk_check_version_(3, 0, 0)
-  IF er THEN
-    ?"Fehler/Error (GTK-Version):"
-    ?*er
-    END 1
-  END IF
-END SCOPE
-
 EXTERN "C" LIB "glade-2.0"
 
 TYPE GladeXML AS _GladeXML
@@ -40,7 +31,11 @@ TYPE uiData
 END TYPE
 DIM SHARED AS uiData ui
 
-ui.XML = glade_xml_new(EXEPATH & "/demo.glade", 0, 0)
+SCOPE
+  DIM AS STRING xmlfile = EXEPATH & "/demo.glade"
+  IF 0 = LEN(DIR(xmlfile)) THEN xmlfile = EXEPATH & "/../share/demo/demo.glade"
+  ui.XML = glade_xml_new(xmlfile, 0, 0)
+END SCOPE
 IF 0 = ui.XML THEN
   ?"Fehler/Error (libglade):"
   ?"GUI-XML not loaded / GUI-XML nicht geladen"

@@ -1,0 +1,243 @@
+// Unit tests of what a design asks of the program sketched around it: which
+// window is the main window (and how the report names it), which GTK version
+// its classes need without a requirement (and how the report says why), and
+// whether the main program connects the end of the program to the main
+// window's destroy signal.
+#include <gtest/gtest.h>
+
+#include "codebas_support.h"
+#include "xml_support.h"
+
+namespace {
+
+std::string Builder(const std::string &body) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<interface>\n" + body + "</interface>\n";
+}
+
+std::string Libglade(const std::string &body) {
+  return "<?xml version=\"1.0\"?>\n<glade-interface>\n" + body + "</glade-interface>\n";
+}
+
+std::string Window(const char *cls, const char *id, bool visible, const std::string &inside = "") {
+  return std::string("<object class=\"") + cls + "\" id=\"" + id + "\">" +
+         (visible ? "<property name=\"visible\">True</property>" : "") + inside + "</object>\n";
+}
+
+
+} // namespace
+
+TEST(DesignMainWindow, ChoiceAmongTheWindowClasses) {
+  const std::string hidden = "<property name=\"visible\">False</property>";
+  const struct {
+    const char *what;
+    std::string body;
+    const char *main; // the report's main window line
+  } cases[] = {
+      {"first window in file order", Window("GtkWindow", "one", false) + Window("GtkWindow", "two", false),
+       "one (GtkWindow)"},
+      {"a visible window before a hidden one",
+       Window("GtkWindow", "errorwindow", false) + Window("GtkWindow", "mainwindow", true),
+       "mainwindow (GtkWindow)"},
+      {"plain windows before dialogs",
+       Window("GtkDialog", "key_prompt", false) + Window("GtkAboutDialog", "about", false) +
+           Window("GtkApplicationWindow", "win_todo", false),
+       "win_todo (GtkApplicationWindow)"},
+      {"a visible dialog before a hidden window",
+       Window("GtkWindow", "spare", false) + Window("GtkAssistant", "wizard", true), "wizard (GtkAssistant)"},
+      {"dialogs alone: the first", Window("GtkFileChooserDialog", "open", false) + Window("GtkDialog", "ask", false),
+       "open (GtkFileChooserDialog)"},
+      {"visible spelled otherwise", Window("GtkWindow", "a", false) +
+                                        "<object class=\"GtkWindow\" id=\"b\"><property name=\"visible\"> yes "
+                                        "</property></object>\n",
+       "b (GtkWindow)"},
+      {"visible False is hidden", Window("GtkWindow", "a", false) +
+                                      "<object class=\"GtkWindow\" id=\"b\">" + hidden + "</object>\n",
+       "a (GtkWindow)"},
+      // Only the object's own property counts, not a child's.
+      {"a visible child does not make its window visible",
+       Window("GtkWindow", "a", false,
+              "<child><object class=\"GtkButton\" id=\"btn\"><property name=\"visible\">True</property>"
+              "</object></child>") +
+           Window("GtkWindow", "b", true),
+       "b (GtkWindow)"},
+      // A window without an id cannot be looked up.
+      {"no id", "<object class=\"GtkWindow\"><property name=\"visible\">True</property></object>\n" +
+                    Window("GtkDialog", "dlg", false),
+       "dlg (GtkDialog)"},
+      {"no window at all", Window("GtkListStore", "store", false) + Window("GtkMenu", "popup", true),
+       "none (the design has no window with an id: the program shows nothing)"},
+      {"a class the class files do not know", Window("HdyApplicationWindow", "w", true),
+       "none (the design has no window with an id: the program shows nothing)"},
+      // The chosen window's id names no variable (a double quote in it).
+      {"an id that cannot be declared", "<object class=\"GtkWindow\" id=\"a&quot;b\"/>\n",
+       "none (GtkWindow: its id cannot be declared: the program shows nothing)"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    xt::LoadSession s;
+    s.RealClasses();
+    s.Write("demo.ui", Builder(c.body));
+    const std::string out = s.LoadFile("demo.ui");
+    ASSERT_TRUE(s.P().FLAGS & XML_VALID) << out;
+    EXPECT_EQ(kt::ReportRow(out, " main window: "), c.main) << out;
+    const std::string main = c.main;
+    EXPECT_EQ(s.P().MAINWINDOWID, main.rfind("none", 0) == 0 ? "" : main.substr(0, main.find(' ')));
+    EXPECT_EQ(s.P().MAINWINDOW.empty(), main.rfind("none", 0) == 0);
+  }
+}
+
+TEST(DesignMainWindow, LibgladeTopLevelsOnly) {
+  xt::LoadSession s;
+  s.RealClasses();
+  // desmume: the about dialog stands first, the visible main window later.
+  s.Write("demo.glade", Libglade("<widget class=\"GtkAboutDialog\" id=\"wAboutDlg\"/>\n"
+                                 "<widget class=\"GtkWindow\" id=\"wMainW\">"
+                                 "<property name=\"visible\">True</property></widget>\n"));
+  const std::string out = s.LoadFile("demo.glade");
+  EXPECT_EQ(kt::ReportRow(out, " main window: "), "wMainW (GtkWindow)") << out;
+  EXPECT_EQ(xt::Ids(s.P().WIDGETS), "wAboutDlg");
+}
+
+TEST(DesignGtkVersion, ClassesOnlyGtk3CanBuildAskForGtk3) {
+  const struct {
+    const char *what;
+    const char *ini;
+    std::string body;
+    const char *line; // the report's GTK version line
+    bool gtk3;        // the GTK 3 catalogue
+    bool mixed;       // the mixing is said in red
+  } cases[] = {
+      {"a class only GTK 3 has", "", Window("GtkWindow", "w", true, "<child><object class=\"GtkGrid\" id=\"g\"/></child>"),
+       "3.0 (GtkGrid)", true, false},
+      {"a class GTK 2 registers as abstract", "GtkVersion=2.16\n",
+       Window("GtkWindow", "w", true, "<child><object class=\"GtkBox\" id=\"b\"/></child>"), "3.0 (GtkBox)",
+       true, false},
+      {"the first such class is named", "",
+       Window("GtkHeaderBar", "h", false) + Window("GtkStack", "s", false), "3.0 (GtkHeaderBar)", true, false},
+      {"GTK 2 classes only", "", Window("GtkWindow", "w", true, "<child><object class=\"GtkVBox\" id=\"v\"/></child>"),
+       "none (GTK 2, no version check)", false, false},
+      {"a higher setting stays", "GtkVersion=3.22\n", Window("GtkGrid", "g", false), "3.22 (the settings)", true,
+       false},
+      // The file's own requirement wins over its classes.
+      {"a requirement for GTK 2", "",
+       "<requires lib=\"gtk+\" version=\"2.24\"/>\n" + Window("GtkGrid", "g", false),
+       "2.24 (the file's requirement)", false, false},
+      // Classes of both: no version builds it; said, and GTK 2 is kept.
+      {"mixed without a requirement", "", Window("GtkGrid", "g", false) + Window("GtkOptionMenu", "o", false),
+       "none (GTK 2, no version check)", false, true},
+      {"mixed with a requirement", "",
+       "<requires lib=\"gtk+\" version=\"3.10\"/>\n" + Window("GtkOptionMenu", "o", false) + Window("GtkGrid", "g", false),
+       "3.10 (the file's requirement)", true, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    xt::LoadSession s(true);
+    s.RealClasses();
+    if (*c.ini) s.Write("Kestrelgen.ini", c.ini);
+    s.Write("demo.ui", Builder(c.body));
+    const std::string out = kt::StripAnsi(s.LoadFile("demo.ui"));
+    EXPECT_EQ(kt::ReportRow(out, " GTK version: "), c.line) << out;
+    EXPECT_EQ(s.ui.SIG, c.gtk3 ? s.ui.SIG3.get() : s.ui.SIG2.get());
+    EXPECT_EQ(XMLDATA::GTKVERS(s.P().EFFECTIVEGTK()) >= XMLDATA::GTKVERS("3.0"), c.gtk3);
+    const bool said = out.find("The design mixes classes only GTK 2 has with classes only GTK 3 has (") !=
+                      std::string::npos;
+    EXPECT_EQ(said, c.mixed) << out;
+  }
+}
+
+TEST(DesignGtkVersion, LibgladeIsGtk2WhateverTheSettings) {
+  xt::LoadSession s;
+  s.RealClasses();
+  s.Write("Kestrelgen.ini", "GtkVersion=3.0\n");
+  s.Write("demo.glade", Libglade("<widget class=\"GtkWindow\" id=\"win\"/>\n"));
+  const std::string out = s.LoadFile("demo.glade");
+  // Said once, in the version line; the setting itself is kept.
+  EXPECT_EQ(kt::ReportRow(out, " GTK version: "), "2 (libglade is GTK 2 only; not applied: 3.0)") << out;
+  EXPECT_EQ(out.find("libglade is GTK 2 only"), out.rfind("libglade is GTK 2 only"));
+  EXPECT_EQ(s.P().GTKVERSION, "3");
+  EXPECT_EQ(s.P().EFFECTIVEGTK(), "");
+  EXPECT_EQ(s.ui.SIG, s.ui.SIG2.get());
+}
+
+// The main program and the declarations module written for a libglade file
+// with a GTK 3 setting: GTK 2 includes, no version check.
+TEST(DesignGtkVersion, LibgladeSketchHasNoGtk3) {
+  cbt::Env env;
+  cbt::LoadLicences();
+  kt::TempDir dir;
+  env.Enter(dir.path());
+  XMLDATA &p = APP.PROJECT;
+  p.NAME = "demo";
+  p.EXT = ".glade";
+  p.FORMAT = XMLFORMAT::LIBGLADE;
+  p.GTKVERSION = "3.0";
+  p.MAINWINDOW = p.MAINWINDOWID = "win";
+  BASCODE(p);
+  KELTOCODE(p);
+  const std::string bas = kt::ReadFile(dir / "demo.bas"), kelto = kt::ReadFile(dir / "demo_kelto.bas");
+  EXPECT_EQ(bas.find("__USE_GTK3__"), std::string::npos) << bas;
+  EXPECT_EQ(kelto.find("gtk_check_version"), std::string::npos) << kelto;
+  // A GtkBuilder file with the same setting gets both.
+  p.EXT = ".ui";
+  p.FORMAT = XMLFORMAT::BUILDER;
+  ASSERT_EQ(std::remove((dir / "demo.bas").c_str()), 0);
+  BASCODE(p);
+  KELTOCODE(p);
+  EXPECT_NE(kt::ReadFile(dir / "demo.bas").find("#DEFINE __USE_GTK3__"), std::string::npos);
+  EXPECT_NE(kt::ReadFile(dir / "demo_kelto.bas").find("gtk_check_version_(3, 0, 0)"), std::string::npos);
+}
+
+// Closing the main window ends the program: the main program connects
+// gtk_main_quit to its destroy signal unless the design connects a handler
+// there itself (no second quit).
+TEST(DesignQuit, MainProgramConnectsTheQuitUnlessTheDesignDoes) {
+  const struct {
+    const char *what;
+    std::string body;
+    const char *ext;
+    const char *connect; // the connection line, "" for none
+  } cases[] = {
+      {"no handler", Window("GtkWindow", "win", true), ".ui",
+       "    g_signal_connect(win, \"destroy\", G_CALLBACK(@gtk_main_quit), 0)\n"},
+      {"own destroy handler", Window("GtkWindow", "win", true, "<signal name=\"destroy\" handler=\"on_win_destroy\"/>"),
+       ".ui", ""},
+      {"the design quits itself", Window("GtkWindow", "win", true, "<signal name=\"destroy\" handler=\"gtk_main_quit\"/>"),
+       ".ui", ""},
+      // A destroy handler of another object, or another signal of the main
+      // window, leaves the end to the main program.
+      {"another object's destroy",
+       Window("GtkWindow", "win", true,
+              "<signal name=\"delete-event\" handler=\"on_win_delete\"/>"
+              "<child><object class=\"GtkButton\" id=\"btn\"><signal name=\"destroy\" handler=\"on_btn_destroy\"/>"
+              "</object></child>") +
+           Window("GtkDialog", "dlg", false, "<signal name=\"destroy\" handler=\"on_dlg_destroy\"/>"),
+       ".ui", "    g_signal_connect(win, \"destroy\", G_CALLBACK(@gtk_main_quit), 0)\n"},
+      {"libglade", "<widget class=\"GtkWindow\" id=\"win\"/>\n", ".glade",
+       "    g_signal_connect(win, \"destroy\", G_CALLBACK(@gtk_main_quit), 0)\n"},
+      {"no main window", Window("GtkMenu", "menu", true), ".ui", ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    cbt::Env env;
+    xt::LoadSession s;
+    s.RealClasses();
+    const std::string file = std::string("demo") + c.ext;
+    s.Write(file, c.ext == std::string(".ui") ? Builder(c.body) : Libglade(c.body));
+    s.LoadFile(file);
+    ASSERT_TRUE(s.P().FLAGS & XML_VALID);
+    CODEBUF.clear();
+    BASCODE(s.P());
+    const std::string bas = kt::ReadFile(s.dir / "demo.bas");
+    const size_t connect = bas.find("g_signal_connect(");
+    if (!*c.connect) {
+      EXPECT_EQ(connect, std::string::npos) << bas;
+      continue;
+    }
+    // After the signals are connected, before the window is shown.
+    const size_t at = bas.find(std::string("\n") + c.connect);
+    ASSERT_NE(at, std::string::npos) << bas;
+    EXPECT_LT(bas.find("_signal"), at) << bas; // connect_signals / signal_autoconnect
+    EXPECT_LT(at, bas.find("gtk_widget_show(")) << bas;
+    EXPECT_EQ(connect, bas.rfind("g_signal_connect(")) << bas;
+  }
+}
