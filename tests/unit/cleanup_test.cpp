@@ -141,6 +141,18 @@ TEST_F(Cleanup, OnlyGeneratedCallbacksWithoutHandlerAreDeprecated) {
   EXPECT_FALSE(APP.FAILED);
 }
 
+// A name the listing gave whose file has gone meanwhile (another run's
+// clean-up) is no candidate; a file that is there and cannot be read is one
+// whose kind is unknown.
+TEST_F(Cleanup, AFileGoneSinceTheListingIsNoCandidate) {
+  Handlers({"on_live"});
+  EXPECT_EQ(APP.PROJECT.CANDIDATE(dir.path(), "on_gone.bas"), 0);
+  kt::WriteFile(dir / "on_closed.bas", Callback("on_closed"));
+  ASSERT_EQ(chmod((dir / "on_closed.bas").c_str(), 0), 0);
+  kt::AsOrdinaryUser([&] { EXPECT_EQ(APP.PROJECT.CANDIDATE(dir.path(), "on_closed.bas"), -1); });
+  EXPECT_FALSE(APP.FAILED);
+}
+
 TEST_F(Cleanup, KeltoFolderIsTheCallbackFolder) {
   APP.PROJECT.FLAGS |= KELTO_FOLDER;
   EXPECT_EQ(APP.PROJECT.CLEARHANDLER(1), 0); // no kelto folder: nothing
