@@ -83,6 +83,11 @@ void STARTELEMENT(GMarkupParseContext *context, const gchar *element, const gcha
   const bool toplevel = p.OPENS.size() == 1;
   const bool inobject = !p.OPENS.empty() && p.OPENS.back();
 
+  if (s.FORMAT == XMLFORMAT::BUILDER && s.GTK3MARKUP.empty() &&
+      ((toplevel && std::strcmp(element, "menu") == 0) ||
+       (inobject && std::strcmp(element, "style") == 0)))
+    s.GTK3MARKUP = std::string("<") + element + ">"; // GTK 2: "Unhandled tag"
+
   if (std::strcmp(element, "property") == 0) {
     if (inobject && ATTRS(names, values, "name") == "visible") {
       p.VISIBLEOF = static_cast<long>(owner.ITEM);

@@ -181,8 +181,9 @@ INSTANTIATE_TEST_SUITE_P(Corpus, CorpusSketch,
 std::string Fixture(const std::string &name) { return kt::FixtureFile("freebasic/" + name); }
 
 // The GTK major version follows the higher of the settings' version and the
-// GUI-XML's requirement (without one, a class only GTK 3 can build requires
-// 3.0); an empty version still means no version check. libglade is GTK 2.
+// GUI-XML's requirement (without one, a class or markup only GTK 3 can build
+// requires 3.0); an empty version still means no version check. libglade is
+// GTK 2.
 TEST(FreeBasicFixtures, Gtk3FollowsTheRequirementAndTheSettings) {
   const struct {
     const char *fixture;
@@ -198,6 +199,9 @@ TEST(FreeBasicFixtures, Gtk3FollowsTheRequirementAndTheSettings) {
       {"norequire.ui", nullptr, true, ""},
       {"norequire.ui", "GtkVersion=2.16\n", true, "gtk_check_version_(3, 0, 0)"},
       {"odd_ids.glade", "GtkVersion=3.0\n", false, ""},
+      // A menu model and style classes, without a class only GTK 3 has.
+      {"../gtkrun/markup.ui", nullptr, true, ""},
+      {"../gtkrun/markup.ui", "GtkVersion=2.16\n", true, "gtk_check_version_(3, 0, 0)"},
   };
   for (const auto &c : cases) {
     std::string what = std::string(c.fixture) + " with " + (c.ini ? c.ini : "no settings");

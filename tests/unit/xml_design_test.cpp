@@ -128,6 +128,31 @@ TEST(DesignGtkVersion, ClassesOnlyGtk3CanBuildAskForGtk3) {
       {"mixed with a requirement", "",
        "<requires lib=\"gtk+\" version=\"3.10\"/>\n" + Window("GtkOptionMenu", "o", false) + Window("GtkGrid", "g", false),
        "3.10 (the file's requirement)", true, true},
+      // Markup GTK 2's GtkBuilder stops at ("Unhandled tag"): a menu model
+      // beside the windows, an object's style classes.
+      {"a menu model", "",
+       "<menu id=\"app-menu\"><section><item><attribute name=\"label\">Quit</attribute></item></section></menu>\n" +
+           Window("GtkWindow", "w", true),
+       "3.0 (<menu>)", true, false},
+      {"style classes", "",
+       Window("GtkWindow", "w", true,
+              "<child><object class=\"GtkButton\" id=\"b\"><style><class name=\"flat\"/></style></object></child>"),
+       "3.0 (<style>)", true, false},
+      {"a class before the markup is named", "",
+       "<menu id=\"m\"/>\n" + Window("GtkWindow", "w", true, "<child><object class=\"GtkGrid\" id=\"g\"/></child>"),
+       "3.0 (GtkGrid)", true, false},
+      // GtkUIManager's own <menu> inside an object, and a <style> outside
+      // any object, are read by GTK 2 as well (or by no GtkBuilder at all).
+      {"a UI manager's menus", "",
+       "<object class=\"GtkUIManager\" id=\"uim\"><ui><menubar name=\"bar\"><menu action=\"file\"/></menubar>"
+       "</ui></object>\n" +
+           Window("GtkWindow", "w", true),
+       "none (GTK 2, no version check)", false, false},
+      {"markup with a requirement for GTK 2", "",
+       "<requires lib=\"gtk+\" version=\"2.24\"/>\n<menu id=\"m\"/>\n" + Window("GtkWindow", "w", true),
+       "2.24 (the file's requirement)", false, false},
+      {"markup beside a class only GTK 2 has", "", "<menu id=\"m\"/>\n" + Window("GtkOptionMenu", "o", false),
+       "none (GTK 2, no version check)", false, true},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
