@@ -166,10 +166,15 @@ std::unordered_set<std::string> OWNNAMES(XMLFORMAT format, const std::string &ty
     own.insert(FBLOWER(type));
     own.insert(FBLOWER(type + "Data"));
   }
+  // libglade's: those of both loads (the file's, and the build of the
+  // design carried in the code, with its loop counter), whichever the run
+  // writes, so that a name stays the same when the GUI moves into the code.
   if (format == XMLFORMAT::LIBGLADE)
-    own.insert({"gladexml", "gladexmlprivate", "_gladexml", "glade_xml_new",
-                "glade_xml_new_from_buffer", "glade_xml_get_widget",
-                "glade_xml_signal_autoconnect"});
+    own.insert({"gladexml", "gladexmlprivate", "_gladexml", "_gladexmlprivate",
+                "gladeinterface", "glade_xml_new", "glade_xml_new_from_buffer",
+                "glade_xml_get_type", "glade_parser_parse_buffer", "glade_require",
+                "glade_xml_build_widget", "glade_xml_get_widget",
+                "glade_xml_signal_autoconnect", "i"});
   return own;
 }
 

@@ -342,7 +342,9 @@ TEST(FreeBasicFixtures, RefusedHandlerNamesGetNoCallback) {
 // (the lookup text stays the id), the handler remove and, with a record
 // app, the handlers app and appData (and for libglade GladeXML) get no
 // callback (an id app steps aside from the record, and without one gives
-// way to the callback app); a class the binding lacks is named by its nearest declared
+// way to the callback app), nor do those that repeat what a libglade
+// project declares to build its design from the code (GladeInterface,
+// glade_xml_build_widget, the loop counter i ...); a class the binding lacks is named by its nearest declared
 // ancestor, with a comment that names the signal's own type.
 TEST(FreeBasicFixtures, NamesOfTheBindingAreNeverDeclaredAgain) {
   const struct {
@@ -374,6 +376,14 @@ TEST(FreeBasicFixtures, NamesOfTheBindingAreNeverDeclaredAgain) {
        {"on_app_released.bas", "on_remove_drag_drop.bas", "on_tree_select_child.bas"},
        {{"remove_", "remove"}, {"glade_xml_get_widget_", "glade_xml_get_widget"}, {"app_", "app"}},
        {"remove", "GladeXML", "app", "appData"}, {}},
+      // The names of the build of a design carried in the code (its types,
+      // procedures and loop counter), with the GUI in the code and without.
+      {"loader_names.glade", {"-g"}, nullptr, {"on_leave.bas"},
+       {{"glade_xml_build_widget_", "glade_xml_build_widget"}, {"GladeInterface_", "GladeInterface"}},
+       {"i", "glade_parser_parse_buffer", "_GladeXMLPrivate"}, {}},
+      {"loader_names.glade", {}, nullptr, {"on_leave.bas"},
+       {{"glade_xml_build_widget_", "glade_xml_build_widget"}, {"GladeInterface_", "GladeInterface"}},
+       {"i", "glade_parser_parse_buffer", "_GladeXMLPrivate"}, {}},
   };
   for (const auto &c : cases) {
     const std::string what = std::string(c.fixture) + (c.ini ? " record" : "") + (c.args.empty() ? "" : " -g");
