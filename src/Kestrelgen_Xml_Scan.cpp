@@ -360,10 +360,11 @@ void XMLDATA::READXML() {
   MAINCLASS = mainfound ? scan.ITEMS[static_cast<size_t>(chosen)].CLASS : "";
   MAINDESTROY = false;
   if (mainfound) {
+    // A handler that gets no callback is never connected: it ends nothing.
     const XMLITEM &main = scan.ITEMS[static_cast<size_t>(chosen)];
     for (const XMLITEM &it : scan.ITEMS)
       if (it.SIGNAL && it.ID == main.ID && it.CLASS == main.CLASS && it.TEMPLATE.empty() &&
-          it.NAME == "destroy" && !it.HANDLER.empty())
+          it.NAME == "destroy" && !it.HANDLER.empty() && !REFUSEDHANDLERS.count(it.HANDLER))
         MAINDESTROY = true;
   }
   bool mainrefused = false;

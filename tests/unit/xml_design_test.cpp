@@ -237,6 +237,12 @@ TEST(DesignQuit, MainProgramConnectsTheQuitUnlessTheDesignDoes) {
               "</object></child>") +
            Window("GtkDialog", "dlg", false, "<signal name=\"destroy\" handler=\"on_dlg_destroy\"/>"),
        ".ui", "    g_signal_connect(win, \"destroy\", G_CALLBACK(@gtk_main_quit), 0)\n"},
+      // A destroy handler that gets no callback (a name fbc cannot use, one
+      // of the binding) is never connected: the main program ends the loop.
+      {"a handler name fbc cannot use", Window("GtkWindow", "win", true, "<signal name=\"destroy\" handler=\"on_win-destroy\"/>"),
+       ".ui", "    g_signal_connect(win, \"destroy\", G_CALLBACK(@gtk_main_quit), 0)\n"},
+      {"a handler name of the binding", Window("GtkWindow", "win", true, "<signal name=\"destroy\" handler=\"remove\"/>"),
+       ".ui", "    g_signal_connect(win, \"destroy\", G_CALLBACK(@gtk_main_quit), 0)\n"},
       {"libglade", "<widget class=\"GtkWindow\" id=\"win\"/>\n", ".glade",
        "    g_signal_connect(win, \"destroy\", G_CALLBACK(@gtk_main_quit), 0)\n"},
       {"no main window", Window("GtkMenu", "menu", true), ".ui", ""},
@@ -260,7 +266,8 @@ TEST(DesignQuit, MainProgramConnectsTheQuitUnlessTheDesignDoes) {
     }
     // After the signals are connected, before the window is shown.
     const size_t at = bas.find(std::string("\n") + c.connect);
-    ASSERT_NE(at, std::string::npos) << bas;
+    EXPECT_NE(at, std::string::npos) << bas;
+    if (at == std::string::npos) continue; // the next case is checked all the same
     EXPECT_LT(bas.find("_signal"), at) << bas; // connect_signals / signal_autoconnect
     EXPECT_LT(at, bas.find("gtk_widget_show(")) << bas;
     EXPECT_EQ(connect, bas.rfind("g_signal_connect(")) << bas;
