@@ -121,6 +121,9 @@ public:
   // The first class of the design that only GTK 2 has and the first that
   // only GTK 3 can build, when the design uses both ("" otherwise).
   std::string MIXED2, MIXED3;
+  // The classes of a GtkBuilder design that GTK registers in neither
+  // version (an application's own widgets, another library's), in file order.
+  std::vector<std::string> UNKNOWNCLASSES;
   // The class of the main window ("" for none), and whether the design
   // connects a handler to its "destroy" signal itself.
   std::string MAINCLASS;
@@ -334,6 +337,9 @@ bool ABSTRACTINGTK2(const std::string &cls);
 // none.
 struct GTKCLASSES {
   std::string GTK3, GTK2;
+  // The classes that neither class file has (each once, in file order):
+  // GtkBuilder stops at them unless the program registers them itself.
+  std::vector<std::string> UNKNOWN;
 };
 GTKCLASSES VERSIONCLASSES(const XMLSCAN &scan, const USERINT &ui);
 

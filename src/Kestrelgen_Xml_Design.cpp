@@ -4,6 +4,7 @@
 // requirement.
 #include "Kestrelgen.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -63,6 +64,9 @@ GTKCLASSES VERSIONCLASSES(const XMLSCAN &scan, const USERINT &ui) {
     const bool in2 = files && KNOWS(gtk2, it.CLASS), in3 = files && KNOWS(gtk3, it.CLASS);
     if (found.GTK3.empty() && ((in3 && !in2) || ABSTRACTINGTK2(it.CLASS))) found.GTK3 = it.CLASS;
     if (found.GTK2.empty() && in2 && !in3) found.GTK2 = it.CLASS;
+    if (files && !in2 && !in3 &&
+        std::find(found.UNKNOWN.begin(), found.UNKNOWN.end(), it.CLASS) == found.UNKNOWN.end())
+      found.UNKNOWN.push_back(it.CLASS);
   }
   if (found.GTK3.empty()) found.GTK3 = scan.GTK3MARKUP;
   return found;

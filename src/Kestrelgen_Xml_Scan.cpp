@@ -289,10 +289,12 @@ void XMLDATA::READXML() {
   REQUIRESCLASS.clear();
   MIXED2.clear();
   MIXED3.clear();
+  UNKNOWNCLASSES.clear();
   if (FORMAT == XMLFORMAT::BUILDER) {
     // A class that only GTK 3 can build makes a file without a requirement
     // a GTK 3 design, unless classes only GTK 2 has stand beside it.
     const GTKCLASSES classes = VERSIONCLASSES(scan, *UI);
+    UNKNOWNCLASSES = classes.UNKNOWN;
     if (!classes.GTK3.empty() && !classes.GTK2.empty()) {
       MIXED2 = classes.GTK2;
       MIXED3 = classes.GTK3;

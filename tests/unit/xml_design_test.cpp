@@ -170,6 +170,47 @@ TEST(DesignGtkVersion, ClassesOnlyGtk3CanBuildAskForGtk3) {
   }
 }
 
+// A GtkBuilder design with classes GTK registers in neither version (an
+// application's own widgets, another library's) loads only in a program that
+// registers them: the report names them, each once, in file order.
+TEST(DesignClasses, ClassesGtkDoesNotRegisterAreNamed) {
+  const std::string tail = " (GTK registers none of them: the design loads only once the program does)";
+  const struct {
+    const char *what;
+    std::string text;
+    const char *line; // the report's row, "" for none
+  } cases[] = {
+      {"an application's widget",
+       Builder(Window("GtkDialog", "dlg", true, "<child><object class=\"UndoableEntry\" id=\"e\"/></child>")),
+       "UndoableEntry"},
+      {"several, one twice, a top level among them",
+       Builder(Window("CatfishWindow", "w", true) +
+               Window("GtkWindow", "win", true,
+                      "<child><object class=\"GtkSourceView\" id=\"src\"/></child>"
+                      "<child><object class=\"CatfishWindow\" id=\"w2\"/></child>")),
+       "CatfishWindow, GtkSourceView"},
+      {"GTK 2 and GTK 3 classes alone",
+       Builder(Window("GtkWindow", "win", true,
+                      "<child><object class=\"GtkVBox\" id=\"v\"/></child><child><object class=\"GtkGrid\" id=\"g\"/></child>")),
+       ""},
+      // libglade builds what it knows and warns of the rest.
+      {"libglade", Libglade("<widget class=\"GtkWindow\" id=\"win\"><child><widget class=\"Custom\" id=\"c\"/></child></widget>\n"),
+       ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    xt::LoadSession s;
+    s.RealClasses();
+    const std::string file = c.text.find("<glade-interface>") != std::string::npos ? "demo.glade" : "demo.ui";
+    s.Write(file, c.text);
+    const std::string out = kt::StripAnsi(s.LoadFile(file));
+    ASSERT_TRUE(s.P().FLAGS & XML_VALID) << out;
+    EXPECT_EQ(kt::ReportRow(out, " unknown classes: "), *c.line ? c.line + tail : "<missing>") << out;
+    // A notice, no refusal: the sketch is written all the same.
+    EXPECT_EQ(out.find("unknown classes"), out.rfind("unknown classes")) << out;
+  }
+}
+
 TEST(DesignGtkVersion, LibgladeIsGtk2WhateverTheSettings) {
   xt::LoadSession s;
   s.RealClasses();
