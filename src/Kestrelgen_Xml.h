@@ -113,13 +113,17 @@ public:
   std::string MAINWINDOWID;
   std::string WIDGETIDS;
   // The GUI-XML's gtk+ requirement ("" when it states none): its own, or
-  // "3.0" for a GtkBuilder file without one that uses a class only GTK 3 can
-  // build; REQUIRESCLASS names that class ("" for the file's own line).
+  // "3.0" for a GtkBuilder file without one that uses a class or markup only
+  // GTK 3 can build; REQUIRESCLASS names that class or element ("" for the
+  // file's own line).
   std::string REQUIRES;
   std::string REQUIRESCLASS;
   // The first class of the design that only GTK 2 has and the first that
   // only GTK 3 can build, when the design uses both ("" otherwise).
   std::string MIXED2, MIXED3;
+  // The classes of a GtkBuilder design that GTK registers in neither
+  // version (an application's own widgets, another library's), in file order.
+  std::vector<std::string> UNKNOWNCLASSES;
   // The class of the main window ("" for none), and whether the design
   // connects a handler to its "destroy" signal itself.
   std::string MAINCLASS;
@@ -303,6 +307,9 @@ struct XMLSCAN {
   std::string ROOT;
   std::vector<std::string> ROOTCHILDREN;
   std::string GTKLIBVERSION;
+  // The first element that only GTK 3's GtkBuilder reads ("<menu>", a menu
+  // model at the top; "<style>", an object's style classes), "" for none.
+  std::string GTK3MARKUP;
 };
 // Why the scanned file is no design for Kestrelgen ("" when it is one): a
 // root element other than <interface> or <glade-interface> (a Qt Designer
@@ -325,10 +332,14 @@ int32_t CHOOSEMAINWINDOW(const XMLSCAN &scan, const USERINT &ui);
 // one of them cannot be built by GTK 2.
 bool ABSTRACTINGTK2(const std::string &cls);
 // The first class of the design that only GTK 3 can build (one only its class
-// file has, or one of ABSTRACTINGTK2), and the first that only GTK 2 has; ""
-// for none.
+// file has, or one of ABSTRACTINGTK2; else an element only GTK 3 reads, as
+// XMLSCAN::GTK3MARKUP names it), and the first that only GTK 2 has; "" for
+// none.
 struct GTKCLASSES {
   std::string GTK3, GTK2;
+  // The classes that neither class file has (each once, in file order):
+  // GtkBuilder stops at them unless the program registers them itself.
+  std::vector<std::string> UNKNOWN;
 };
 GTKCLASSES VERSIONCLASSES(const XMLSCAN &scan, const USERINT &ui);
 

@@ -1,8 +1,10 @@
 // Kestrelgen_Xml_Design.cpp: what a design asks of the program sketched
 // around it: which of its windows is the main window, and which GTK major
-// version its classes need when the file states no requirement.
+// version its classes (and its markup) need when the file states no
+// requirement.
 #include "Kestrelgen.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -62,6 +64,10 @@ GTKCLASSES VERSIONCLASSES(const XMLSCAN &scan, const USERINT &ui) {
     const bool in2 = files && KNOWS(gtk2, it.CLASS), in3 = files && KNOWS(gtk3, it.CLASS);
     if (found.GTK3.empty() && ((in3 && !in2) || ABSTRACTINGTK2(it.CLASS))) found.GTK3 = it.CLASS;
     if (found.GTK2.empty() && in2 && !in3) found.GTK2 = it.CLASS;
+    if (files && !in2 && !in3 &&
+        std::find(found.UNKNOWN.begin(), found.UNKNOWN.end(), it.CLASS) == found.UNKNOWN.end())
+      found.UNKNOWN.push_back(it.CLASS);
   }
+  if (found.GTK3.empty()) found.GTK3 = scan.GTK3MARKUP;
   return found;
 }

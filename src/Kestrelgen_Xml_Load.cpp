@@ -18,6 +18,7 @@ void XMLDATA::RESETSCAN() {
   REQUIRESCLASS.clear();
   MIXED2.clear();
   MIXED3.clear();
+  UNKNOWNCLASSES.clear();
   MAINCLASS.clear();
   MAINDESTROY = false;
   REFUSEDIDS.clear();

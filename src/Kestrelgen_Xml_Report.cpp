@@ -67,6 +67,13 @@ void XMLDATA::REPORT(int32_t existing, int32_t unwritable, bool mainfound) {
   else
     UI->RAUS(T("none") + " (" +
              T("the design has no window with an id: the program shows nothing") + ")\n");
+  if (!UNKNOWNCLASSES.empty()) {
+    // GtkBuilder stops the whole load at the first of them.
+    std::string list;
+    for (const std::string &cls : UNKNOWNCLASSES) list += (list.empty() ? "" : ", ") + SHOWNAME(cls);
+    UI->RAUS(T(" unknown classes") + ": " + list + " (" +
+             T("GTK registers none of them: the design loads only once the program does") + ")\n");
+  }
   UI->RAUS(T("nam. Widgets") + ": " +
            std::to_string(IDCOUNT(WIDGETS) + (mainfound ? 1 : 0)) + "\n");
   UI->RAUS(T("Callbacks   ") + ": " + std::to_string(callbacks) + "\n");

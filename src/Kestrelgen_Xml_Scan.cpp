@@ -83,6 +83,11 @@ void STARTELEMENT(GMarkupParseContext *context, const gchar *element, const gcha
   const bool toplevel = p.OPENS.size() == 1;
   const bool inobject = !p.OPENS.empty() && p.OPENS.back();
 
+  if (s.FORMAT == XMLFORMAT::BUILDER && s.GTK3MARKUP.empty() &&
+      ((toplevel && std::strcmp(element, "menu") == 0) ||
+       (inobject && std::strcmp(element, "style") == 0)))
+    s.GTK3MARKUP = std::string("<") + element + ">"; // GTK 2: "Unhandled tag"
+
   if (std::strcmp(element, "property") == 0) {
     if (inobject && ATTRS(names, values, "name") == "visible") {
       p.VISIBLEOF = static_cast<long>(owner.ITEM);
@@ -161,10 +166,15 @@ std::unordered_set<std::string> OWNNAMES(XMLFORMAT format, const std::string &ty
     own.insert(FBLOWER(type));
     own.insert(FBLOWER(type + "Data"));
   }
+  // libglade's: those of both loads (the file's, and the build of the
+  // design carried in the code, with its loop counter), whichever the run
+  // writes, so that a name stays the same when the GUI moves into the code.
   if (format == XMLFORMAT::LIBGLADE)
-    own.insert({"gladexml", "gladexmlprivate", "_gladexml", "glade_xml_new",
-                "glade_xml_new_from_buffer", "glade_xml_get_widget",
-                "glade_xml_signal_autoconnect"});
+    own.insert({"gladexml", "gladexmlprivate", "_gladexml", "_gladexmlprivate",
+                "gladeinterface", "glade_xml_new", "glade_xml_new_from_buffer",
+                "glade_xml_get_type", "glade_parser_parse_buffer", "glade_require",
+                "glade_xml_build_widget", "glade_xml_get_widget",
+                "glade_xml_signal_autoconnect", "i"});
   return own;
 }
 
@@ -279,10 +289,12 @@ void XMLDATA::READXML() {
   REQUIRESCLASS.clear();
   MIXED2.clear();
   MIXED3.clear();
+  UNKNOWNCLASSES.clear();
   if (FORMAT == XMLFORMAT::BUILDER) {
     // A class that only GTK 3 can build makes a file without a requirement
     // a GTK 3 design, unless classes only GTK 2 has stand beside it.
     const GTKCLASSES classes = VERSIONCLASSES(scan, *UI);
+    UNKNOWNCLASSES = classes.UNKNOWN;
     if (!classes.GTK3.empty() && !classes.GTK2.empty()) {
       MIXED2 = classes.GTK2;
       MIXED3 = classes.GTK3;
@@ -350,10 +362,11 @@ void XMLDATA::READXML() {
   MAINCLASS = mainfound ? scan.ITEMS[static_cast<size_t>(chosen)].CLASS : "";
   MAINDESTROY = false;
   if (mainfound) {
+    // A handler that gets no callback is never connected: it ends nothing.
     const XMLITEM &main = scan.ITEMS[static_cast<size_t>(chosen)];
     for (const XMLITEM &it : scan.ITEMS)
       if (it.SIGNAL && it.ID == main.ID && it.CLASS == main.CLASS && it.TEMPLATE.empty() &&
-          it.NAME == "destroy" && !it.HANDLER.empty())
+          it.NAME == "destroy" && !it.HANDLER.empty() && !REFUSEDHANDLERS.count(it.HANDLER))
         MAINDESTROY = true;
   }
   bool mainrefused = false;

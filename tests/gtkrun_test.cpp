@@ -4,7 +4,8 @@
 // design without an error or a critical, shows that window, and ends when the
 // window is closed. The designs without a requirement that need GTK 3
 // (GtkGrid, GtkBox) abort with GTK 2: the version rule is what makes them run.
-// Two small designs add a GtkApplicationWindow and dialogs alone.
+// Three small designs add a GtkApplicationWindow, dialogs alone, and a menu
+// model and style classes (markup GTK 2 cannot read) without a requirement.
 // libglade designs run with the libglade probe below (when libglade2-dev is
 // installed), from the file and from the GUI in the code.
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ TEST(GtkRun, CorpusDesignsStartWithTheirMainWindowAndEndWhenItCloses) {
   for (const std::string &f : kt::ListDir(KESTRELGEN_CORPUS_DIR))
     if (kt::ReadFile(kt::CorpusFile(f)).find("<interface") != std::string::npos && !kt::TemplateDesign(f))
       designs.push_back(kt::CorpusFile(f));
-  for (const char *f : {"appwindow.ui", "dialogs.ui"}) designs.push_back(kt::FixtureFile(std::string("gtkrun/") + f));
+  for (const char *f : {"appwindow.ui", "dialogs.ui", "markup.ui"}) designs.push_back(kt::FixtureFile(std::string("gtkrun/") + f));
   designs.push_back(std::string(KESTRELGEN_SOURCE_DIR) + "/examples/notes/notes.ui"); // the bundled example
   for (const std::string &path : designs) {
     const std::string f = path.substr(path.rfind('/') + 1);
@@ -63,7 +64,7 @@ TEST(GtkRun, CorpusDesignsStartWithTheirMainWindowAndEndWhenItCloses) {
     }
   }
   EXPECT_GE(run, 10);
-  EXPECT_GE(needed3, 2); // gtk-3-examples (GtkGrid) and synaptic (GtkBox)
+  EXPECT_GE(needed3, 3); // gtk-3-examples (GtkGrid), synaptic (GtkBox), markup.ui
 }
 
 #ifdef GLADERUN_PROBE

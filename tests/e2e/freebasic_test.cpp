@@ -181,8 +181,9 @@ INSTANTIATE_TEST_SUITE_P(Corpus, CorpusSketch,
 std::string Fixture(const std::string &name) { return kt::FixtureFile("freebasic/" + name); }
 
 // The GTK major version follows the higher of the settings' version and the
-// GUI-XML's requirement (without one, a class only GTK 3 can build requires
-// 3.0); an empty version still means no version check. libglade is GTK 2.
+// GUI-XML's requirement (without one, a class or markup only GTK 3 can build
+// requires 3.0); an empty version still means no version check. libglade is
+// GTK 2.
 TEST(FreeBasicFixtures, Gtk3FollowsTheRequirementAndTheSettings) {
   const struct {
     const char *fixture;
@@ -198,6 +199,9 @@ TEST(FreeBasicFixtures, Gtk3FollowsTheRequirementAndTheSettings) {
       {"norequire.ui", nullptr, true, ""},
       {"norequire.ui", "GtkVersion=2.16\n", true, "gtk_check_version_(3, 0, 0)"},
       {"odd_ids.glade", "GtkVersion=3.0\n", false, ""},
+      // A menu model and style classes, without a class only GTK 3 has.
+      {"../gtkrun/markup.ui", nullptr, true, ""},
+      {"../gtkrun/markup.ui", "GtkVersion=2.16\n", true, "gtk_check_version_(3, 0, 0)"},
   };
   for (const auto &c : cases) {
     std::string what = std::string(c.fixture) + " with " + (c.ini ? c.ini : "no settings");
@@ -338,7 +342,9 @@ TEST(FreeBasicFixtures, RefusedHandlerNamesGetNoCallback) {
 // (the lookup text stays the id), the handler remove and, with a record
 // app, the handlers app and appData (and for libglade GladeXML) get no
 // callback (an id app steps aside from the record, and without one gives
-// way to the callback app); a class the binding lacks is named by its nearest declared
+// way to the callback app), nor do those that repeat what a libglade
+// project declares to build its design from the code (GladeInterface,
+// glade_xml_build_widget, the loop counter i ...); a class the binding lacks is named by its nearest declared
 // ancestor, with a comment that names the signal's own type.
 TEST(FreeBasicFixtures, NamesOfTheBindingAreNeverDeclaredAgain) {
   const struct {
@@ -370,6 +376,14 @@ TEST(FreeBasicFixtures, NamesOfTheBindingAreNeverDeclaredAgain) {
        {"on_app_released.bas", "on_remove_drag_drop.bas", "on_tree_select_child.bas"},
        {{"remove_", "remove"}, {"glade_xml_get_widget_", "glade_xml_get_widget"}, {"app_", "app"}},
        {"remove", "GladeXML", "app", "appData"}, {}},
+      // The names of the build of a design carried in the code (its types,
+      // procedures and loop counter), with the GUI in the code and without.
+      {"loader_names.glade", {"-g"}, nullptr, {"on_leave.bas"},
+       {{"glade_xml_build_widget_", "glade_xml_build_widget"}, {"GladeInterface_", "GladeInterface"}},
+       {"i", "glade_parser_parse_buffer", "_GladeXMLPrivate"}, {}},
+      {"loader_names.glade", {}, nullptr, {"on_leave.bas"},
+       {{"glade_xml_build_widget_", "glade_xml_build_widget"}, {"GladeInterface_", "GladeInterface"}},
+       {"i", "glade_parser_parse_buffer", "_GladeXMLPrivate"}, {}},
   };
   for (const auto &c : cases) {
     const std::string what = std::string(c.fixture) + (c.ini ? " record" : "") + (c.args.empty() ? "" : " -g");

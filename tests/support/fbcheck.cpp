@@ -613,6 +613,18 @@ private:
         gtk3 = gtk3 || abstract2.count(cls) || (c3.count(cls) && !c2.count(cls));
         gtk2 = gtk2 || (c2.count(cls) && !c3.count(cls));
       }
+      // Markup GTK 2's GtkBuilder stops at: a menu model (GtkUIManager's
+      // own <menu> elements have no id) and an object's style classes.
+      for (const char *tag : {"<menu", "<style"}) {
+        for (size_t at = xml.find(tag); at != std::string::npos && !gtk3; at = xml.find(tag, at + 1)) {
+          const size_t after = at + std::strlen(tag);
+          if (after >= xml.size() || !(xml[after] == '>' || xml[after] == '/' || std::isspace(static_cast<unsigned char>(xml[after]))))
+            continue;
+          const size_t end = xml.find('>', at);
+          const std::string el = xml.substr(at, end == std::string::npos ? std::string::npos : end - at);
+          gtk3 = tag[1] == 's' || !AttrValues(el, "id").empty();
+        }
+      }
       if (gtk3 && !gtk2) return true;
     }
     const std::string ini = ReadFile(dir_ + "/Kestrelgen.ini");

@@ -128,6 +128,31 @@ TEST(DesignGtkVersion, ClassesOnlyGtk3CanBuildAskForGtk3) {
       {"mixed with a requirement", "",
        "<requires lib=\"gtk+\" version=\"3.10\"/>\n" + Window("GtkOptionMenu", "o", false) + Window("GtkGrid", "g", false),
        "3.10 (the file's requirement)", true, true},
+      // Markup GTK 2's GtkBuilder stops at ("Unhandled tag"): a menu model
+      // beside the windows, an object's style classes.
+      {"a menu model", "",
+       "<menu id=\"app-menu\"><section><item><attribute name=\"label\">Quit</attribute></item></section></menu>\n" +
+           Window("GtkWindow", "w", true),
+       "3.0 (<menu>)", true, false},
+      {"style classes", "",
+       Window("GtkWindow", "w", true,
+              "<child><object class=\"GtkButton\" id=\"b\"><style><class name=\"flat\"/></style></object></child>"),
+       "3.0 (<style>)", true, false},
+      {"a class before the markup is named", "",
+       "<menu id=\"m\"/>\n" + Window("GtkWindow", "w", true, "<child><object class=\"GtkGrid\" id=\"g\"/></child>"),
+       "3.0 (GtkGrid)", true, false},
+      // GtkUIManager's own <menu> inside an object, and a <style> outside
+      // any object, are read by GTK 2 as well (or by no GtkBuilder at all).
+      {"a UI manager's menus", "",
+       "<object class=\"GtkUIManager\" id=\"uim\"><ui><menubar name=\"bar\"><menu action=\"file\"/></menubar>"
+       "</ui></object>\n" +
+           Window("GtkWindow", "w", true),
+       "none (GTK 2, no version check)", false, false},
+      {"markup with a requirement for GTK 2", "",
+       "<requires lib=\"gtk+\" version=\"2.24\"/>\n<menu id=\"m\"/>\n" + Window("GtkWindow", "w", true),
+       "2.24 (the file's requirement)", false, false},
+      {"markup beside a class only GTK 2 has", "", "<menu id=\"m\"/>\n" + Window("GtkOptionMenu", "o", false),
+       "none (GTK 2, no version check)", false, true},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
@@ -142,6 +167,47 @@ TEST(DesignGtkVersion, ClassesOnlyGtk3CanBuildAskForGtk3) {
     const bool said = out.find("The design mixes classes only GTK 2 has with classes only GTK 3 has (") !=
                       std::string::npos;
     EXPECT_EQ(said, c.mixed) << out;
+  }
+}
+
+// A GtkBuilder design with classes GTK registers in neither version (an
+// application's own widgets, another library's) loads only in a program that
+// registers them: the report names them, each once, in file order.
+TEST(DesignClasses, ClassesGtkDoesNotRegisterAreNamed) {
+  const std::string tail = " (GTK registers none of them: the design loads only once the program does)";
+  const struct {
+    const char *what;
+    std::string text;
+    const char *line; // the report's row, "" for none
+  } cases[] = {
+      {"an application's widget",
+       Builder(Window("GtkDialog", "dlg", true, "<child><object class=\"UndoableEntry\" id=\"e\"/></child>")),
+       "UndoableEntry"},
+      {"several, one twice, a top level among them",
+       Builder(Window("CatfishWindow", "w", true) +
+               Window("GtkWindow", "win", true,
+                      "<child><object class=\"GtkSourceView\" id=\"src\"/></child>"
+                      "<child><object class=\"CatfishWindow\" id=\"w2\"/></child>")),
+       "CatfishWindow, GtkSourceView"},
+      {"GTK 2 and GTK 3 classes alone",
+       Builder(Window("GtkWindow", "win", true,
+                      "<child><object class=\"GtkVBox\" id=\"v\"/></child><child><object class=\"GtkGrid\" id=\"g\"/></child>")),
+       ""},
+      // libglade builds what it knows and warns of the rest.
+      {"libglade", Libglade("<widget class=\"GtkWindow\" id=\"win\"><child><widget class=\"Custom\" id=\"c\"/></child></widget>\n"),
+       ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    xt::LoadSession s;
+    s.RealClasses();
+    const std::string file = c.text.find("<glade-interface>") != std::string::npos ? "demo.glade" : "demo.ui";
+    s.Write(file, c.text);
+    const std::string out = kt::StripAnsi(s.LoadFile(file));
+    ASSERT_TRUE(s.P().FLAGS & XML_VALID) << out;
+    EXPECT_EQ(kt::ReportRow(out, " unknown classes: "), *c.line ? c.line + tail : "<missing>") << out;
+    // A notice, no refusal: the sketch is written all the same.
+    EXPECT_EQ(out.find("unknown classes"), out.rfind("unknown classes")) << out;
   }
 }
 
@@ -212,6 +278,12 @@ TEST(DesignQuit, MainProgramConnectsTheQuitUnlessTheDesignDoes) {
               "</object></child>") +
            Window("GtkDialog", "dlg", false, "<signal name=\"destroy\" handler=\"on_dlg_destroy\"/>"),
        ".ui", "    g_signal_connect(win, \"destroy\", G_CALLBACK(@gtk_main_quit), 0)\n"},
+      // A destroy handler that gets no callback (a name fbc cannot use, one
+      // of the binding) is never connected: the main program ends the loop.
+      {"a handler name fbc cannot use", Window("GtkWindow", "win", true, "<signal name=\"destroy\" handler=\"on_win-destroy\"/>"),
+       ".ui", "    g_signal_connect(win, \"destroy\", G_CALLBACK(@gtk_main_quit), 0)\n"},
+      {"a handler name of the binding", Window("GtkWindow", "win", true, "<signal name=\"destroy\" handler=\"remove\"/>"),
+       ".ui", "    g_signal_connect(win, \"destroy\", G_CALLBACK(@gtk_main_quit), 0)\n"},
       {"libglade", "<widget class=\"GtkWindow\" id=\"win\"/>\n", ".glade",
        "    g_signal_connect(win, \"destroy\", G_CALLBACK(@gtk_main_quit), 0)\n"},
       {"no main window", Window("GtkMenu", "menu", true), ".ui", ""},
@@ -235,7 +307,8 @@ TEST(DesignQuit, MainProgramConnectsTheQuitUnlessTheDesignDoes) {
     }
     // After the signals are connected, before the window is shown.
     const size_t at = bas.find(std::string("\n") + c.connect);
-    ASSERT_NE(at, std::string::npos) << bas;
+    EXPECT_NE(at, std::string::npos) << bas;
+    if (at == std::string::npos) continue; // the next case is checked all the same
     EXPECT_LT(bas.find("_signal"), at) << bas; // connect_signals / signal_autoconnect
     EXPECT_LT(at, bas.find("gtk_widget_show(")) << bas;
     EXPECT_EQ(connect, bas.rfind("g_signal_connect(")) << bas;

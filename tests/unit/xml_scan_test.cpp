@@ -261,7 +261,7 @@ TEST(XmlScan, TheProgramsOwnNamesAreFree) {
   for (const std::string &name : builder)
     for (bool gtk3 : {false, true}) EXPECT_FALSE(FBBINDING(name, gtk3) || FBKEYWORD(name)) << name;
   const std::unordered_set<std::string> glade = OWNNAMES(XMLFORMAT::LIBGLADE, "");
-  EXPECT_EQ(glade.size(), builder.size() - 2 + 7);
+  EXPECT_EQ(glade.size(), builder.size() - 2 + 14);
 }
 
 // A digit cannot start a FreeBASIC name: the name gets a leading "_", the
