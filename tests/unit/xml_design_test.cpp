@@ -50,6 +50,10 @@ TEST(DesignMainWindow, ChoiceAmongTheWindowClasses) {
                                         "<object class=\"GtkWindow\" id=\"b\"><property name=\"visible\"> yes "
                                         "</property></object>\n",
        "b (GtkWindow)"},
+      {"visible as a number", Window("GtkWindow", "a", false) +
+                                  "<object class=\"GtkWindow\" id=\"b\"><property name=\"visible\">1"
+                                  "</property></object>\n",
+       "b (GtkWindow)"},
       {"visible False is hidden", Window("GtkWindow", "a", false) +
                                       "<object class=\"GtkWindow\" id=\"b\">" + hidden + "</object>\n",
        "a (GtkWindow)"},
