@@ -216,6 +216,10 @@ TEST(DesignQuit, MainProgramConnectsTheQuitUnlessTheDesignDoes) {
               "</object></child>") +
            Window("GtkDialog", "dlg", false, "<signal name=\"destroy\" handler=\"on_dlg_destroy\"/>"),
        ".ui", "    g_signal_connect(win, \"destroy\", G_CALLBACK(@gtk_main_quit), 0)\n"},
+      {"another window's destroy",
+       Window("GtkWindow", "win", true) +
+           Window("GtkWindow", "spare", false, "<signal name=\"destroy\" handler=\"on_spare_destroy\"/>"),
+       ".ui", "    g_signal_connect(win, \"destroy\", G_CALLBACK(@gtk_main_quit), 0)\n"},
       {"libglade", "<widget class=\"GtkWindow\" id=\"win\"/>\n", ".glade",
        "    g_signal_connect(win, \"destroy\", G_CALLBACK(@gtk_main_quit), 0)\n"},
       {"no main window", Window("GtkMenu", "menu", true), ".ui", ""},
