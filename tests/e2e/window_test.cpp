@@ -234,12 +234,23 @@ TEST(WindowRun, CtrlAInAnEntrySelectsItsTextAndDeletesNothing) {
       return void(error = "the file was not loaded");
     // The Parameters page, the Synopsis entry (its mnemonic), the cursor to
     // its end, then Ctrl+A, a "Z" and Ctrl+S.
-    Shell("xdotool key" + to + "alt+p alt+s End ctrl+a");
-    Shell("xdotool type" + to + "Z 2>/dev/null");
-    Shell("xdotool key" + to + "ctrl+s");
-    if (!Until([&] { return kt::ReadFile(proj / "Kestrelgen.ini").find("\nProgramSynopsis=Z\n") != std::string::npos; }))
-      error = "the synopsis was not saved as Z";
-    Shell("xdotool key" + to + "ctrl+q 2>/dev/null");
+    // The same keys give the same result, so they are sent again should
+    // another test's window have taken some of them.
+    auto saved = [&] { return kt::ReadFile(proj / "Kestrelgen.ini").find("\nProgramSynopsis=Z\n") != std::string::npos; };
+    for (int i = 0; i < 10 && !saved(); ++i) {
+      Shell("xdotool key" + to + "alt+p alt+s End ctrl+a");
+      Shell("xdotool type" + to + "Z 2>/dev/null");
+      Shell("xdotool key" + to + "ctrl+s");
+      for (int j = 0; j < 20 && !saved(); ++j) Shell("sleep 0.1");
+    }
+    if (!saved()) error = "the synopsis was not saved as Z";
+    // Another test's window on the same display may take the keyboard for
+    // a moment: Ctrl+Q is sent again until the program has ended.
+    auto running = [&] { return Shell("pgrep -n -f -- '^" + p.exe() + "' 2>/dev/null") == pid; };
+    for (int i = 0; i < 30 && running(); ++i) {
+      Shell("xdotool key" + to + "ctrl+q 2>/dev/null");
+      for (int j = 0; j < 10 && running(); ++j) Shell("sleep 0.1");
+    }
   });
   kt::RunResult r = kt::Run(p.exe(), o);
   driver.join();

@@ -104,6 +104,15 @@ TEST_F(Template, HoldsTheStringsOfSourcesAndGuiXml) {
   EXPECT_EQ(CURRENTFOLDER(), dir.path());
 }
 
+// Without an e-mail address, reports of a text go to the web site.
+TEST_F(Template, ReportsGoToTheWebSiteWithoutAnAddress) {
+  APP.PROJECT.MAIL.clear();
+  APP.PROJECT.WEBS = "https://example.org/demo";
+  APP.GENI18N();
+  EXPECT_NE(Pot().find("\"Report-Msgid-Bugs-To: https://example.org/demo\\n\""), std::string::npos) << Log();
+  EXPECT_FALSE(APP.FAILED) << Log();
+}
+
 TEST_F(Template, ASecondRunReplacesTheTemplate) {
   kt::WriteFile(dir / "demo.pot", "msgid \"Stale\"\nmsgstr \"\"\n");
   APP.GENI18N();

@@ -168,6 +168,7 @@ TEST_F(SignalsHandler, TypesTheBindingLacksBecomeDeclaredOnes) {
       {"GtkUnknown PTR PTR", "gpointer PTR"},
       {"GdkDragCancelReason", "gint"},
       {"GdkNewFlags", "guint"},
+      {"GdkNewMask", "guint"},
       {"GtkButton PTR", "GtkButton PTR"},
       {"gint", "gint"},
       {"", ""},

@@ -50,6 +50,10 @@ TEST(DesignMainWindow, ChoiceAmongTheWindowClasses) {
                                         "<object class=\"GtkWindow\" id=\"b\"><property name=\"visible\"> yes "
                                         "</property></object>\n",
        "b (GtkWindow)"},
+      {"visible as a number", Window("GtkWindow", "a", false) +
+                                  "<object class=\"GtkWindow\" id=\"b\"><property name=\"visible\">1"
+                                  "</property></object>\n",
+       "b (GtkWindow)"},
       {"visible False is hidden", Window("GtkWindow", "a", false) +
                                       "<object class=\"GtkWindow\" id=\"b\">" + hidden + "</object>\n",
        "a (GtkWindow)"},
@@ -283,6 +287,10 @@ TEST(DesignQuit, MainProgramConnectsTheQuitUnlessTheDesignDoes) {
       {"a handler name fbc cannot use", Window("GtkWindow", "win", true, "<signal name=\"destroy\" handler=\"on_win-destroy\"/>"),
        ".ui", "    g_signal_connect(win, \"destroy\", G_CALLBACK(@gtk_main_quit), 0)\n"},
       {"a handler name of the binding", Window("GtkWindow", "win", true, "<signal name=\"destroy\" handler=\"remove\"/>"),
+       ".ui", "    g_signal_connect(win, \"destroy\", G_CALLBACK(@gtk_main_quit), 0)\n"},
+      {"another window's destroy",
+       Window("GtkWindow", "win", true) +
+           Window("GtkWindow", "spare", false, "<signal name=\"destroy\" handler=\"on_spare_destroy\"/>"),
        ".ui", "    g_signal_connect(win, \"destroy\", G_CALLBACK(@gtk_main_quit), 0)\n"},
       {"libglade", "<widget class=\"GtkWindow\" id=\"win\"/>\n", ".glade",
        "    g_signal_connect(win, \"destroy\", G_CALLBACK(@gtk_main_quit), 0)\n"},
