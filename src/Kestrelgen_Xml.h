@@ -145,6 +145,9 @@ public:
   // first: the report links a deprecated callback file to the one that
   // takes over its object and signal (a renamed handler).
   std::vector<std::pair<std::string, SIGNALUSE>> NEWCALLBACKS;
+  // The same for the callbacks whose file is there already (written by an
+  // earlier run): the old file may still hold the user's code.
+  std::vector<std::pair<std::string, SIGNALUSE>> HELDCALLBACKS;
   // The report's lines that name the deprecated callback files.
   void REPORTDEPRECATED();
 
