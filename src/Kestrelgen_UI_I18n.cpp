@@ -19,17 +19,18 @@ bool SAMEFOLDER(const std::string &a, const std::string &b) {
          sa.st_ino == sb.st_ino;
 }
 
-// Take out of xgettext's messages the one that holds note, with the lines
-// that continue it (they begin with a blank).
+// Take out of xgettext's messages each one that holds note, with the lines
+// that continue it (they begin with a blank): xgettext says it once per file
+// it reads, and a folder may hold several GUI-XML files.
 void DROPNOTE(std::string &text, const char *note) {
-  const size_t at = text.find(note);
-  if (at == std::string::npos) return;
-  const size_t nl = text.rfind('\n', at);
-  const size_t from = nl == std::string::npos ? 0 : nl + 1;
-  size_t to = text.find('\n', at);
-  while (to != std::string::npos && to + 1 < text.size() && text[to + 1] == ' ')
-    to = text.find('\n', to + 1);
-  text.erase(from, to == std::string::npos ? std::string::npos : to + 1 - from);
+  for (size_t at = text.find(note); at != std::string::npos; at = text.find(note)) {
+    const size_t nl = at == 0 ? std::string::npos : text.rfind('\n', at - 1);
+    const size_t from = nl == std::string::npos ? 0 : nl + 1;
+    size_t to = text.find('\n', at);
+    while (to != std::string::npos && to + 1 < text.size() && text[to + 1] == ' ')
+      to = text.find('\n', to + 1);
+    text.erase(from, to == std::string::npos ? std::string::npos : to + 1 - from);
+  }
 }
 
 // The value of the "--output=" argument of an xgettext run.

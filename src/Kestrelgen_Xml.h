@@ -149,6 +149,9 @@ public:
   // first: the report links a deprecated callback file to the one that
   // takes over its object and signal (a renamed handler).
   std::vector<std::pair<std::string, SIGNALUSE>> NEWCALLBACKS;
+  // The same for the callbacks whose file is there already (written by an
+  // earlier run): the old file may still hold the user's code.
+  std::vector<std::pair<std::string, SIGNALUSE>> HELDCALLBACKS;
   // The report's lines that name the deprecated callback files.
   void REPORTDEPRECATED();
 
@@ -239,8 +242,8 @@ public:
   // not in HANDLERS. found, when given, gets the name of each one met.
   int32_t CLEARHANDLER(int32_t mode, std::vector<std::string> *found = nullptr);
   bool DEPRECATEDFILE(const std::string &folder, const std::string &file) const;
-  // 1 for a deprecated callback file, 0 for another file, -1 for one that
-  // cannot be read. The count (mode 0) keeps those it could not read, and
+  // 1 for a deprecated callback file, 0 for another file (or one that is
+  // gone since the folder was listed), -1 for one that cannot be read. The count (mode 0) keeps those it could not read, and
   // the folder (with a closing "/") when it cannot be listed.
   int32_t CANDIDATE(const std::string &folder, const std::string &file) const;
   std::vector<std::string> UNREADABLE;

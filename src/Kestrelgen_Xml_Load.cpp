@@ -29,6 +29,7 @@ void XMLDATA::RESETSCAN() {
   DRIFTS.clear();
   CONFLICTS.clear();
   NEWCALLBACKS.clear();
+  HELDCALLBACKS.clear();
   HANDLERS = std::make_unique<REPDATA>();
 }
 

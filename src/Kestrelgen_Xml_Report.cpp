@@ -149,19 +149,27 @@ void XMLDATA::REPORTDEPRECATED() {
   for (const std::string &file : files) {
     UI->RAUS("    ");
     UI->RAUSBLAU(UI->FILENAME2UTF8(file));
-    // The old callback of an object and signal that a new callback serves
-    // now: the user's code is in the old file, the new one starts empty.
+    // The old callback of an object and signal that another callback serves
+    // now: the user's code is in the old file, a new one starts empty. Once
+    // an earlier run has written the new one, the link stays, so that a
+    // later clean-up is not the first to meet the old file.
     std::string old = file.substr(0, file.size() - 4);
     for (char &c : old)
       if (c == '-') c = '_';
-    for (const auto &item : NEWCALLBACKS) {
-      const SIGNALUSE &use = item.second;
-      if (use.ID.empty() || DESIGNERNAME(use.ID, use.SIGNAL) != old) continue;
-      UI->RAUS(" -> ");
-      UI->RAUSBLAU(UI->FILENAME2UTF8(item.first + ".bas"));
-      UI->RAUS(": " + T("same") + " " + SHOWNAME(use.ID) + " \"" + SHOWNAME(use.SIGNAL) + "\"; " +
-               T("your code stays in the old file"));
-      break;
+    bool linked = false;
+    for (const auto *callbacks : {&NEWCALLBACKS, &HELDCALLBACKS}) {
+      for (const auto &item : *callbacks) {
+        const SIGNALUSE &use = item.second;
+        if (use.ID.empty() || DESIGNERNAME(use.ID, use.SIGNAL) != old) continue;
+        UI->RAUS(" -> ");
+        UI->RAUSBLAU(UI->FILENAME2UTF8(item.first + ".bas"));
+        UI->RAUS(": " + T("same") + " " + SHOWNAME(use.ID) + " \"" + SHOWNAME(use.SIGNAL) + "\"; " +
+                 (callbacks == &NEWCALLBACKS ? T("your code stays in the old file")
+                                             : T("the old file may still hold your code")));
+        linked = true;
+        break;
+      }
+      if (linked) break;
     }
     UI->RAUS("\n");
   }

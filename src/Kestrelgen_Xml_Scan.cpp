@@ -336,8 +336,8 @@ void XMLDATA::READXML() {
       continue;
     }
     const bool exists = callbacks.HAS(it.HANDLER + ".bas");
+    (exists ? HELDCALLBACKS : NEWCALLBACKS).push_back({it.HANDLER, SIGNALUSE{it.ID, it.CLASS, it.NAME, ""}});
     if (exists) ++existing;
-    else NEWCALLBACKS.push_back({it.HANDLER, SIGNALUSE{it.ID, it.CLASS, it.NAME, ""}});
     std::string h = it.HANDLER;
     const size_t listed = CODEBUF.size();
     CHECKHANDLERNAME(h, 1);

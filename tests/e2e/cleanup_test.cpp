@@ -194,9 +194,17 @@ TEST_F(CleanupRun, ReportNamesDeprecatedFilesAndLinksARenamedHandler) {
                           "your code stays in the old file\n"),
             std::string::npos)
       << r.text();
-  // Files not taken over by a new callback are named alone; a handler whose
-  // name changed only in case is linked too.
+  // Once a run has written the new callback, the old file stays linked to
+  // it: a later clean-up is not the first to meet it.
   ASSERT_EQ(kt::Run(prog.exe(), kt::RunOptions::Args({"demo.ui", "-T"}, proj.path())).exitCode, 0);
+  r = Run({"demo.ui", "-N"});
+  EXPECT_NE(r.text().find("  deprecated: 1 (may be cleaned up)\n"
+                          "    on_ok_clicked.bas -> on_accept_clicked.bas: same ok \"clicked\"; "
+                          "the old file may still hold your code\n"),
+            std::string::npos)
+      << r.text();
+  // Files not taken over by another callback are named alone; a handler
+  // whose name changed only in case is linked too.
   kt::CopyFile(kt::FixtureFile("cleanup/demo_fewer.ui"), proj / "demo.ui");
   r = Run({"demo.ui", "-N"});
   EXPECT_NE(r.text().find("  deprecated: 4 (may be cleaned up)\n    on_accept_clicked.bas\n"

@@ -58,3 +58,37 @@ TEST(GermanCatalogue, CoversTheDesignLoop) {
   r = s.Finish();
   EXPECT_NE(r.text().find("\nBeobachtung beendet\n"), std::string::npos) << r.text();
 }
+
+// The help is German throughout: each of its lines differs from the English
+// one (the option lines keep their options and their columns).
+TEST(GermanCatalogue, HelpIsGermanInEveryLine) {
+  kt::ProgramCopy prog;
+  kt::TempDir proj;
+  auto lines = [](const std::string &text) {
+    std::vector<std::string> all;
+    for (size_t at = 0, nl; at < text.size(); at = nl + 1) {
+      nl = text.find('\n', at);
+      if (nl == std::string::npos) nl = text.size();
+      all.push_back(text.substr(at, nl - at));
+    }
+    return all;
+  };
+  const kt::RunResult en = kt::Run(prog.exe(), kt::RunOptions::Args({"-h"}, proj.path()));
+  const kt::RunResult de = kt::Run(prog.exe(), German({"-h"}, proj.path()));
+  const std::vector<std::string> english = lines(en.text()), german = lines(de.text());
+  ASSERT_EQ(english.size(), german.size()) << de.text();
+  ASSERT_GT(english.size(), 40u);
+  for (size_t i = 0; i < english.size(); ++i) {
+    if (english[i].empty()) continue;
+    EXPECT_NE(german[i], english[i]) << "line " << i + 1;
+    if (english[i][0] != '-') continue;
+    // The option itself (its value's name may be German), and the column
+    // where the long options' texts begin.
+    EXPECT_EQ(german[i].substr(0, german[i].find_first_of(" =")),
+              english[i].substr(0, english[i].find_first_of(" =")));
+    const bool column = english[i].size() > 15 && english[i][14] == ' ' && english[i][15] != ' ';
+    if (column) {
+      EXPECT_TRUE(german[i].size() > 15 && german[i][14] == ' ' && german[i][15] != ' ') << german[i];
+    }
+  }
+}

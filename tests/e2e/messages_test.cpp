@@ -84,7 +84,9 @@ TEST(Messages, ErrorsOnStandardErrorWithTheirReason) {
 
 // An author with an umlaut in a project without header files: the template
 // is complete, xgettext says nothing, and so it stays on the next run, when
-// the author is read back from the main program.
+// the author is read back from the main program. The folder also holds an
+// older design, so xgettext reads two GUI-XML files (and has its notes on
+// each of them).
 TEST(Messages, TemplateForAnAuthorWithNonAsciiLetters) {
   kt::ProgramCopy p;
   // Also an author in plain ASCII: a template whose texts are all ASCII is
@@ -92,6 +94,7 @@ TEST(Messages, TemplateForAnAuthorWithNonAsciiLetters) {
   for (const std::string author : {"Jörg Beispiel", "Jo Author"}) {
     kt::TempDir proj;
     kt::CopyFile(kt::FixtureFile("runcontrol/demo.ui"), proj / "todo.ui");
+    kt::CopyFile(kt::FixtureFile("cleanup/demo.ui"), proj / "todo_old.ui");
     kt::WriteFile(proj / "Kestrelgen.ini",
                   "AuthorName=" + author + "\nAuthorEmail=joerg@example.org\nProgramVersion=1.0\nI18n=1\n");
     for (int run = 0; run < 2; ++run) {

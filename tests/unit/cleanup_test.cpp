@@ -139,6 +139,9 @@ TEST_F(Cleanup, OnlyGeneratedCallbacksWithoutHandlerAreDeprecated) {
   EXPECT_EQ(Log(), "On_Ok_Clicked.bas\non_crlf.bas\non_gone.bas\n");
   EXPECT_EQ(kt::ListDir(dir.path()), before);
   EXPECT_FALSE(APP.FAILED);
+  // A listed file that another run removed before it was read is gone, not
+  // unreadable: no candidate, and nothing to report.
+  EXPECT_EQ(APP.PROJECT.CANDIDATE(dir.path(), "on_vanished.bas"), 0);
 }
 
 // A name the listing gave whose file has gone meanwhile (another run's

@@ -227,6 +227,52 @@ void Mnemonics(GtkWidget *widget, std::map<guint, std::vector<std::string>> &fou
                          &found);
 }
 
+// The German texts of the program's catalogue (entries of one msgid line and
+// one msgstr line, as the window's labels are).
+std::map<std::string, std::string> GermanTexts() {
+  std::map<std::string, std::string> de;
+  const std::regex entry("\nmsgid \"((?:[^\"\\\\]|\\\\.)*)\"\nmsgstr \"((?:[^\"\\\\]|\\\\.)+)\"\n");
+  const std::string po = kt::ReadFile(std::string(KESTRELGEN_SOURCE_DIR) + "/locale/de.po");
+  for (std::sregex_iterator m(po.begin(), po.end(), entry), end; m != end; ++m) de[(*m)[1]] = (*m)[2];
+  return de;
+}
+
+// The mnemonic letter of a label text (after its first underscore), in lower
+// case; 0 for none.
+gunichar MnemonicOf(const std::string &label) {
+  const size_t at = label.find('_');
+  if (at == std::string::npos || at + 1 >= label.size()) return 0;
+  return g_unichar_tolower(g_utf8_get_char(label.c_str() + at + 1));
+}
+
+// Each label's text that carries a mnemonic, within one menu or window.
+using Labels = std::vector<std::string>;
+
+void CheckUnique(const Labels &labels, const std::map<std::string, std::string> *de, const std::string &where) {
+  std::map<gunichar, Labels> found;
+  for (const std::string &l : labels) {
+    const auto t = de ? de->find(l) : std::map<std::string, std::string>::const_iterator();
+    const std::string text = de && t != de->end() ? t->second : l;
+    if (const gunichar c = MnemonicOf(text)) found[c].push_back(text);
+  }
+  for (const auto &m : found) {
+    std::string all;
+    for (const std::string &l : m.second) all += " \"" + l + "\"";
+    EXPECT_EQ(m.second.size(), 1u) << where << (de ? " (German)" : "") << ":" << all;
+  }
+}
+
+// The texts of the mnemonic labels inside widget, without those of the menus
+// that its menu items open (each menu is a window of its own).
+void MnemonicLabels(GtkWidget *widget, Labels &labels) {
+  if (GTK_IS_LABEL(widget) && gtk_label_get_mnemonic_keyval(GTK_LABEL(widget)) != GDK_VoidSymbol)
+    labels.push_back(gtk_label_get_label(GTK_LABEL(widget)));
+  if (GTK_IS_CONTAINER(widget))
+    gtk_container_forall(GTK_CONTAINER(widget),
+                         [](GtkWidget *child, gpointer data) { MnemonicLabels(child, *static_cast<Labels *>(data)); },
+                         &labels);
+}
+
 } // namespace
 
 // While an entry or a text view has the focus, the keys it uses are its own
@@ -287,6 +333,32 @@ TEST_F(Definition, MnemonicsOfTheWindowAreUnique) {
     for (const std::string &l : m.second) labels += " \"" + l + "\"";
     EXPECT_EQ(m.second.size(), 1u) << gdk_keyval_name(m.first) << ":" << labels;
   }
+}
+
+// Within each menu of the menu bar no two entries share a mnemonic letter
+// ("Generate _pot file" and "Generate _project files" both had p, so p only
+// moved between them), and neither in the main window nor in a menu do they
+// in German.
+TEST_F(Definition, MnemonicsOfEachMenuAreUniqueAlsoInGerman) {
+  const std::map<std::string, std::string> de = GermanTexts();
+  ASSERT_GT(de.size(), 100u);
+  Labels window;
+  MnemonicLabels(GTK_WIDGET(GUI.WinMain), window);
+  CheckUnique(window, &de, "main window");
+  int menus = 0;
+  for (GList *top = gtk_container_get_children(GTK_CONTAINER(Obj("GtkMenuBar1"))), *l = top; l; l = l->next) {
+    GtkWidget *menu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(l->data));
+    if (!menu) continue;
+    ++menus;
+    Labels labels;
+    MnemonicLabels(menu, labels);
+    const std::string where = gtk_menu_item_get_label(GTK_MENU_ITEM(l->data));
+    EXPECT_GE(labels.size(), 2u) << where;
+    CheckUnique(labels, nullptr, where);
+    CheckUnique(labels, &de, where);
+    if (l->next == nullptr) g_list_free(top);
+  }
+  EXPECT_EQ(menus, 3);
 }
 
 // Every menu entry with a key shows it, those that take it from their action
