@@ -12,8 +12,9 @@ void USERINT::AUSMISTEN(int32_t noconfirm) {
   const int32_t single = noconfirm ? 3 : 2;
 
   if (n == 0) {
+    // Nothing to clean up is nothing wrong: the count in the normal colour.
     RAUS(T("there are") + " ");
-    RAUSROT("0");
+    RAUS("0");
     RAUS(" " + T("files deprecated") + "!");
     return;
   }

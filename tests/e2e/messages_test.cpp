@@ -31,7 +31,8 @@ Streams RunApart(const kt::ProgramCopy &p, std::vector<std::string> args, const 
 } // namespace
 
 // A new project: no settings file, no main program, no callback file, no
-// kelto folder yet. Nothing of that is an error, so nothing is red.
+// kelto folder yet, and so nothing to clean up. Nothing of that is an error,
+// so nothing is red.
 TEST(Messages, FirstRunReportHasNoRedLine) {
   kt::ProgramCopy p;
   const struct {
@@ -40,15 +41,18 @@ TEST(Messages, FirstRunReportHasNoRedLine) {
   } cases[] = {
       {nullptr,
        {"Kestrelgen.ini >> not there yet (new)\n", "notes.bas >> not there yet (new)\n",
-        "to be writen: notes_kelto.bas\n", "         new: 2 (to be written)\n"}},
-      {"Kelto=1\n", {"/kelto/ >> not there yet (new)\n", "to be writen: notes_kelto.bas\n"}},
+        "to be writen: notes_kelto.bas\n", "         new: 2 (to be written)\n",
+        "Marking: there are 0 files deprecated!"}},
+      {"Kelto=1\n",
+       {"/kelto/ >> not there yet (new)\n", "to be writen: notes_kelto.bas\n",
+        "Marking: there are 0 files deprecated!"}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.settings ? c.settings : "no settings");
     kt::TempDir proj;
     kt::CopyFile(kt::FixtureFile("runcontrol/demo.ui"), proj / "notes.ui");
     if (c.settings) kt::WriteFile(proj / "Kestrelgen.ini", c.settings);
-    const Streams s = RunApart(p, {"--color=always", "notes.ui", "-N"}, proj.path());
+    const Streams s = RunApart(p, {"--color=always", "notes.ui", "-N", "-a"}, proj.path());
     EXPECT_EQ(s.exitCode, 0) << s.out << s.err;
     EXPECT_EQ(s.err, "");
     EXPECT_EQ(s.out.find(RED), std::string::npos) << s.out;
