@@ -554,6 +554,9 @@ private:
   std::vector<std::string> order_;   // .bas files, relative, sorted
   std::map<std::string, Lexed> lexed_;
   std::set<std::string> visited_;
+  // The word (sub or function) of each procedure the project declares or
+  // defines, by lower-case name: a DECLARE and its definition share it.
+  std::map<std::string, std::string> procWords_;
   std::vector<Scope> scopes_;
   std::unordered_set<std::string> procs_, macros_, types_; // project, lower case
   std::map<std::string, std::map<std::string, Decl>> fields_; // type -> fields
@@ -721,6 +724,15 @@ private:
       Add(out_, file, k.line, k.text, "duplicate",
           "'" + k.text + "' repeats the name of a procedure of the project");
     if (scope.kind == Scope::Type) fields_[Lower(scope.typeName)][l] = Decl{k.text, file, type, k.line, kind};
+  }
+
+  // A procedure is a SUB or a FUNCTION in every DECLARE and in its
+  // definition ("Return method mismatch" otherwise).
+  void ProcWord(const std::string &file, const Tok &name, const std::string &word) {
+    const auto r = procWords_.emplace(Lower(name.text), word);
+    if (!r.second && r.first->second != word)
+      Add(out_, file, name.line, name.text, "duplicate",
+          "'" + name.text + "' is a " + Upper(word) + " here and a " + Upper(r.first->second) + " before");
   }
 
   void Push(Scope::Kind kind, const std::string &opener, const std::string &file, int line,
@@ -913,11 +925,13 @@ private:
 
     if (k == "declare" && IsIdent(s, i + 2)) {
       mark[i + 2] = true;
+      if (top.kind != Scope::Type) ProcWord(file, s.t[i + 2], Kw(s, i + 1));
       Scope params{Scope::Proc, "", file, s.line, "", {}};
       Declare(top.kind == Scope::Type ? top : NameScope(), file, s.t[i + 2], 'd');
       Params(file, s, i + 3, params, mark);
     } else if ((k == "sub" || k == "function") && IsIdent(s, i + 1) && top.kind != Scope::Type) {
       mark[i + 1] = true;
+      ProcWord(file, s.t[i + 1], k);
       Declare(scopes_.front(), file, s.t[i + 1], 'p');
       Push(Scope::Proc, k, file, s.line);
       Params(file, s, i + 2, scopes_.back(), mark);

@@ -119,6 +119,10 @@ const std::vector<Fault> &Faults() {
        {"duplicate on_area_draw.bas:7 CR"}},
       {"callback named like a widget", "builder", "on_btn_ok_clicked.bas", "SUB on_btn_ok_clicked CDECL",
        "SUB BTN_OK CDECL", {"duplicate on_btn_ok_clicked.bas:4 BTN_OK"}},
+      {"a DECLARE FUNCTION before a SUB of its name", "glade", "kelto/on_btn_ok_clicked.bas",
+       "SUB on_btn_ok_clicked CDECL",
+       "DECLARE FUNCTION on_btn_ok_clicked CDECL ALIAS \"on_btn_ok_clicked\" () AS LONG\nSUB on_btn_ok_clicked CDECL",
+       {"duplicate kelto/on_btn_ok_clicked.bas:5 on_btn_ok_clicked"}},
       {"a DECLARE before its SUB", "builder", "demo_kelto.bas", "#INCLUDE \"on_btn_ok_clicked.bas\"",
        "DECLARE SUB on_btn_ok_clicked CDECL ALIAS \"on_btn_ok_clicked\" (BYVAL AS GtkButton PTR, BYVAL AS gpointer)\n"
        "#INCLUDE \"on_btn_ok_clicked.bas\"",
