@@ -158,7 +158,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (Damaged(text)) {
     // Refused: said in red, nothing taken, and never written over.
     FZ_CHECK(APP.FAILED && p.REFUSED, log);
-    FZ_CHECK(log.find("demo.bas >> ") == 0 && log.find(" line ") != std::string::npos, log);
+    // The name ends its line, the error line stands whole after it.
+    FZ_CHECK(log.find("demo.bas\ndemo.bas >> ") == 0 && log.find(" line ") != std::string::npos, log);
     model.FLAGS |= MAIN_FOUND;
     FZ_CHECK(got == Of(model), "refused file changed " + Describe(got));
   } else {
