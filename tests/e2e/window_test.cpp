@@ -212,26 +212,19 @@ TEST(WindowRun, CtrlAInAnEntrySelectsItsTextAndDeletesNothing) {
   kt::WriteFile(proj / "Kestrelgen.ini", "ProgramSynopsis=the old synopsis\nKelto=0\n");
   const char *const stale[] = {"on_cancel_clicked.bas", "on_help_clicked.bas", "on_ok_clicked.bas"};
 
-  kt::RunOptions o = kt::RunOptions::Args({}, proj.path());
+  // The window with the project loaded, as "Open with" starts it.
+  kt::RunOptions o = kt::RunOptions::Args({"--window", "demo.ui"}, proj.path());
   o.display = true;
   o.timeoutMs = 60000;
   std::string error;
   std::thread driver([&] {
-    std::string pid, win, chooser;
+    std::string pid, win;
     if (!Until([&] {
           pid = Shell("pgrep -n -f -- '^" + p.exe() + "' 2>/dev/null");
-          return !pid.empty() && !(win = VisibleWindow(pid, "Kestrelgen\\(3\\.0\\)")).empty();
+          return !pid.empty() && !(win = VisibleWindow(pid, "^Kestrelgen\\(3\\.0\\): demo\\.ui$")).empty();
         }))
-      return void(error = "no main window");
+      return void(error = "no main window with demo.ui loaded");
     const std::string to = " --window " + win + " ";
-    // File > Load, the file typed into the chooser.
-    Shell("xdotool key" + to + "ctrl+o");
-    if (!Until([&] { return !(chooser = VisibleWindow(pid, "Load GUI-XML-file")).empty(); }))
-      return void(error = "no file chooser");
-    Shell("xdotool type --window " + chooser + " '" + proj / "demo.ui" + "' 2>/dev/null");
-    Shell("xdotool key --window " + chooser + " Return");
-    if (!Until([&] { return Shell("xdotool getwindowname " + win) == "Kestrelgen(3.0): demo.ui"; }))
-      return void(error = "the file was not loaded");
     // The Parameters page, the Synopsis entry (its mnemonic), the cursor to
     // its end, then Ctrl+A, a "Z" and Ctrl+S.
     // The same keys give the same result, so they are sent again should
