@@ -149,6 +149,28 @@ TEST(DesignGtkVersion, ClassesOnlyGtk3CanBuildAskForGtk3) {
   }
 }
 
+// A requirement of GTK 4, in either library name, refuses the file; GTK 3
+// is taken.
+TEST(DesignGtkVersion, Gtk4RequirementsAreRefused) {
+  const struct {
+    const char *requires;
+    bool refused;
+  } cases[] = {
+      {"<requires lib=\"gtk\" version=\"4.0\"/>", true},
+      {"<requires lib=\"gtk+\" version=\"4.0\"/>", true},
+      {"<requires lib=\"gtk+\" version=\"3.24\"/>", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.requires);
+    xt::LoadSession s;
+    s.RealClasses();
+    s.Write("demo.ui", Builder(std::string(c.requires) + "\n" + Window("GtkWindow", "w", true)));
+    const std::string out = s.LoadFile("demo.ui");
+    EXPECT_EQ(!(s.P().FLAGS & XML_VALID), c.refused) << out;
+    EXPECT_EQ(out.find("a GTK 4 design: FreeBASIC has no GTK 4 binding") != std::string::npos, c.refused) << out;
+  }
+}
+
 TEST(DesignGtkVersion, LibgladeIsGtk2WhateverTheSettings) {
   xt::LoadSession s;
   s.RealClasses();
