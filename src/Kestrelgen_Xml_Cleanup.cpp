@@ -75,6 +75,10 @@ int32_t XMLDATA::CLEARHANDLER(int32_t mode, std::vector<std::string> *found) {
   for (const std::string &file : files) {
     const int32_t candidate = CANDIDATE(folder, file);
     if (candidate < 0) {
+      // A file that another run removed since the listing is gone all the
+      // same: nothing is left to keep or to delete.
+      struct stat st;
+      if (::lstat((folder + "/" + file).c_str(), &st) != 0 && errno == ENOENT) continue;
       // Whether it is a generated callback cannot be told: it stays, and the
       // run does not end as if all were done.
       if (mode == 0) UNREADABLE.push_back(file);
