@@ -32,7 +32,23 @@ size_t Count(const std::string &text, const std::string &what) {
 // every other path it hands on to the real one.
 std::string g_refused;
 
+// The path that another run removes just as this one opens it ("" for
+// none): fopen of exactly that path deletes the file and fails with ENOENT,
+// every other call goes to the C library's fopen.
+std::string g_vanishing;
+
 } // namespace
+
+extern "C" FILE *fopen(const char *path, const char *mode) {
+  using Fopen = FILE *(*)(const char *, const char *);
+  static const Fopen real = reinterpret_cast<Fopen>(dlsym(RTLD_NEXT, "fopen"));
+  if (!g_vanishing.empty() && g_vanishing == path) {
+    ::unlink(path);
+    errno = ENOENT;
+    return nullptr;
+  }
+  return real(path, mode);
+}
 
 extern "C" int unlink(const char *path) {
   using Unlink = int (*)(const char *);
@@ -154,6 +170,23 @@ TEST_F(Cleanup, AFileGoneSinceTheListingIsNoCandidate) {
   ASSERT_EQ(chmod((dir / "on_closed.bas").c_str(), 0), 0);
   kt::AsOrdinaryUser([&] { EXPECT_EQ(APP.PROJECT.CANDIDATE(dir.path(), "on_closed.bas"), -1); });
   EXPECT_FALSE(APP.FAILED);
+}
+
+// A stale file that another run's clean-up removes after the listing is
+// gone all the same: neither listed nor said to be unreadable.
+TEST_F(Cleanup, AFileRemovedAfterTheListingIsPassedOver) {
+  for (const int32_t mode : {0, 1, 3}) {
+    SCOPED_TRACE(mode);
+    ThreeStale(dir.path());
+    g_vanishing = dir / "on_b_gone.bas";
+    const int32_t n = APP.PROJECT.CLEARHANDLER(mode);
+    g_vanishing.clear();
+    EXPECT_EQ(n, 2);
+    EXPECT_TRUE(APP.PROJECT.UNREADABLE.empty());
+    EXPECT_EQ(Log().find("cannot be read"), std::string::npos) << Log();
+    EXPECT_FALSE(APP.FAILED) << Log();
+    EXPECT_FALSE(Has("on_b_gone.bas"));
+  }
 }
 
 TEST_F(Cleanup, KeltoFolderIsTheCallbackFolder) {

@@ -3,12 +3,15 @@
 // input (standard input is a pipe here).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pty.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "Kestrelgen.h"
+#include "testsupport.h"
 
 namespace {
 
@@ -116,6 +119,35 @@ TEST(MessageLog, ColoursOfThePrintOperations) {
     APP.RAUSROT("d");
   });
   EXPECT_EQ(out, "\x1b[93m\nHead\x1b[96ma\x1b[96mb" + PLAIN + "c\n" + RED + "d");
+}
+
+// Each stream's colours follow its own terminal: standard output's for the
+// report, standard error's for the error lines.
+TEST(MessageLog, ColoursFollowTheTerminalOfEachStream) {
+  kt::EnvVar term("TERM", std::string("xterm"));
+  kt::EnvVar noColor("NO_COLOR", std::nullopt);
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(null, 0);
+  const bool oldColours = APP.COLOURS, oldErrColours = APP.ERRCOLOURS;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const int saved1 = dup(1), saved2 = dup(2);
+  for (const bool outOnTerminal : {true, false}) {
+    SCOPED_TRACE(outOnTerminal ? "standard output on a terminal" : "standard error on a terminal");
+    dup2(outOnTerminal ? slave : null, 1);
+    dup2(outOnTerminal ? null : slave, 2);
+    APP.SETCOLOURS(CMDLINE::COLOR_AUTO);
+    const bool out = APP.COLOURS, err = APP.ERRCOLOURS;
+    dup2(saved1, 1);
+    dup2(saved2, 2);
+    EXPECT_EQ(out, outOnTerminal);
+    EXPECT_EQ(err, !outOnTerminal);
+  }
+  for (const int fd : {saved1, saved2, null, master, slave}) close(fd);
+  APP.COLOURS = oldColours;
+  APP.ERRCOLOURS = oldErrColours;
 }
 
 TEST(MessageLog, FolderAndFileReports) {

@@ -215,6 +215,50 @@ TEST(DesignClasses, ClassesGtkDoesNotRegisterAreNamed) {
   }
 }
 
+// A requirement of GTK 4, in either library name, refuses the file; GTK 3
+// is taken.
+TEST(DesignGtkVersion, Gtk4RequirementsAreRefused) {
+  const struct {
+    const char *requires;
+    bool refused;
+  } cases[] = {
+      {"<requires lib=\"gtk\" version=\"4.0\"/>", true},
+      {"<requires lib=\"gtk+\" version=\"4.0\"/>", true},
+      {"<requires lib=\"gtk+\" version=\"3.24\"/>", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.requires);
+    xt::LoadSession s;
+    s.RealClasses();
+    s.Write("demo.ui", Builder(std::string(c.requires) + "\n" + Window("GtkWindow", "w", true)));
+    const std::string out = s.LoadFile("demo.ui");
+    EXPECT_EQ(!(s.P().FLAGS & XML_VALID), c.refused) << out;
+    EXPECT_EQ(out.find("a GTK 4 design: FreeBASIC has no GTK 4 binding") != std::string::npos, c.refused) << out;
+  }
+}
+
+// A file whose root is <ui> is named by what it holds: a GtkUIManager
+// description (menu bars, tool bars, pop-ups, accelerators) or a Qt form.
+TEST(DesignRoot, UiFilesAreNamedByTheirContents) {
+  const struct {
+    const char *body;
+    const char *said;
+  } cases[] = {
+      {"<popup name=\"context\"><menuitem action=\"Copy\"/></popup>", "a GtkUIManager file"},
+      {"<accelerator action=\"Quit\"/>", "a GtkUIManager file"},
+      {"<menubar name=\"main\"/><toolbar name=\"tools\"/>", "a GtkUIManager file"},
+      {"<class>Form</class><widget class=\"QWidget\" name=\"Form\"/>", "a Qt Designer file"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.body);
+    xt::LoadSession s;
+    s.Write("demo.ui", std::string("<?xml version=\"1.0\"?>\n<ui>") + c.body + "</ui>\n");
+    const std::string out = s.LoadFile("demo.ui");
+    EXPECT_FALSE(s.P().FLAGS & XML_VALID) << out;
+    EXPECT_NE(out.find(std::string("demo.ui >> ") + c.said + ", not a Glade design!"), std::string::npos) << out;
+  }
+}
+
 TEST(DesignGtkVersion, LibgladeIsGtk2WhateverTheSettings) {
   xt::LoadSession s;
   s.RealClasses();
