@@ -228,10 +228,19 @@ TEST(WindowRun, CtrlAInAnEntrySelectsItsTextAndDeletesNothing) {
     Shell("xdotool key" + to + "ctrl+o");
     if (!Until([&] { return !(chooser = VisibleWindow(pid, "Load GUI-XML-file")).empty(); }))
       return void(error = "no file chooser");
-    Shell("xdotool type --window " + chooser + " '" + proj / "demo.ui" + "' 2>/dev/null");
-    Shell("xdotool key --window " + chooser + " Return");
-    if (!Until([&] { return Shell("xdotool getwindowname " + win) == "Kestrelgen(3.0): demo.ui"; }))
+    // The name and Return are typed again (over what came of the last try)
+    // should the keys have gone astray while another test's window was up.
+    auto loaded = [&] { return Shell("xdotool getwindowname " + win) == "Kestrelgen(3.0): demo.ui"; };
+    for (int i = 0; i < 5 && !loaded(); ++i) {
+      if (i > 0) Shell("xdotool key --window " + chooser + " ctrl+a 2>/dev/null");
+      Shell("xdotool type --window " + chooser + " '" + proj / "demo.ui" + "' 2>/dev/null");
+      Shell("xdotool key --window " + chooser + " Return 2>/dev/null");
+      for (int j = 0; j < 40 && !loaded(); ++j) Shell("sleep 0.1");
+    }
+    if (!loaded()) {
+      Shell("xdotool key" + to + "Escape ctrl+q 2>/dev/null");
       return void(error = "the file was not loaded");
+    }
     // The Parameters page, the Synopsis entry (its mnemonic), the cursor to
     // its end, then Ctrl+A, a "Z" and Ctrl+S.
     // The same keys give the same result, so they are sent again should
