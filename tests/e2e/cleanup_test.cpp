@@ -95,6 +95,17 @@ TEST_F(CleanupRun, AnswersThroughThePseudoTerminal) {
   ExpectLeft(false, false, true, false);
 }
 
+// Ctrl+C on the terminal cancels, also where Enter would answer No.
+TEST_F(CleanupRun, CtrlCOnTheTerminalCancels) {
+  Generate();
+  kt::RunResult r = RunPty({"demo.ui", "-N", "-a"}, {{"No deleting", "s"}, {"| Cancel", "y"}, {"| Cancel", "\x03"}});
+  ASSERT_EQ(r.exitCode, 0) << r.text();
+  const std::string out = Section(r.text());
+  EXPECT_NE(out.find("on_help_clicked.bas delete? Yes | No | Cancel >> Cancel\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("on_ok_clicked.bas delete?"), std::string::npos) << out;
+  ExpectLeft(false, false, true, true);
+}
+
 TEST_F(CleanupRun, AnswersThroughAPipe) {
   Generate();
   kt::RunResult r = Run({"demo.ui", "-N", "-a"}, "a");

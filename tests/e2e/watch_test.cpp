@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "session.h"
 #include "testsupport.h"
@@ -126,6 +127,25 @@ TEST_F(WatchRun, TwoQuickSavesMakeOnePass) {
   passes += s.Step();
   EXPECT_EQ(Count(passes, "\nLoad / analyse\n"), 2u) << passes;
   EXPECT_EQ(passes.find("a_clicked.bas >> Written!\n"), std::string::npos) << passes; // the first save alone
+  s.Signal(SIGTERM);
+  EXPECT_EQ(s.Finish().exitCode, 0);
+}
+
+// Only the design's own saves count: another file saved in its folder makes
+// no pass.
+TEST_F(WatchRun, OtherFilesOfTheFolderMakeNoPass) {
+  kt::Session s(prog.exe(), Options({"demo.ui", "-w", "-T"}));
+  ASSERT_TRUE(s.WaitFor(WATCHING)) << s.Text();
+  s.Step();
+  kt::WriteFile(proj / "notes.txt", "a note\n");
+  // Well past the settle time (100 ms), so that a pass due for the note
+  // would not merge with the one of the save below.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  kt::WriteFile(proj / "demo.ui", WithButton("btn_after"));
+  ASSERT_TRUE(s.WaitFor("\nFile on_btn_after_clicked.bas >> Written!\n")) << s.Text();
+  ASSERT_TRUE(s.WaitForMatch(STAMP)) << s.Text();
+  const std::string passes = s.Step();
+  EXPECT_EQ(Count(passes, "\nLoad / analyse\n"), 1u) << passes;
   s.Signal(SIGTERM);
   EXPECT_EQ(s.Finish().exitCode, 0);
 }
