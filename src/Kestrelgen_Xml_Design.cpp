@@ -29,7 +29,8 @@ bool KNOWS(const SIGDATA *sig, const std::string &cls) {
 } // namespace
 
 bool ABSTRACTINGTK2(const std::string &cls) {
-  // Checked against both libraries by the suite (tests/signals_abstract.cpp).
+  // Checked against both installed libraries by the suite
+  // (GtkVersionRuntime in tests/signals_classcheck.cpp).
   static const char *const classes[] = {"GtkBox",       "GtkButtonBox", "GtkPaned",
                                         "GtkScale",     "GtkScrollbar", "GtkSeparator"};
   for (const char *c : classes)
