@@ -43,17 +43,19 @@ std::string OUTPUTOF(const std::vector<std::string> &args) {
 // A template just made says that it holds UTF-8 (the sources' encoding, as
 // "--from-code" tells xgettext): a later run that merges into it refuses a
 // template with non-ASCII texts (an author's name) and the charset CHARSET.
-void HEADERCHARSET(const std::string &pot) {
+// False when the template, this run's own temporary file, could not be
+// written back whole.
+bool HEADERCHARSET(const std::string &pot) {
   std::string text;
-  if (!READFILE(pot, text)) return;
+  if (!READFILE(pot, text)) return false;
   const std::string from = "charset=CHARSET\\n", to = "charset=UTF-8\\n";
   const size_t at = text.find(from);
-  if (at == std::string::npos) return;
+  if (at == std::string::npos) return true;
   text.replace(at, from.size(), to);
-  FILE *f = std::fopen(pot.c_str(), "wb"); // this run's own temporary file
-  if (!f) return;
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::fclose(f);
+  FILE *f = std::fopen(pot.c_str(), "wb");
+  if (!f) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  return std::fclose(f) == 0 && written;
 }
 
 std::vector<std::string> JOIN(std::initializer_list<const std::vector<std::string> *> groups) {
@@ -132,9 +134,14 @@ int32_t USERINT::XGET(const std::vector<std::string> &args, const std::string &p
     result = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
 
+  if (result == 0 && merge != "--join-existing" && !output.empty() && !HEADERCHARSET(output)) {
+    // The template just made could not be given its charset.
+    complaint = T("Error: Can't write to") + ": " + FILENAME2UTF8(PROJECT.NAME + ".pot") + ": " +
+                g_strerror(errno) + "\n";
+    result = -1;
+  }
   if (result == 0) {
     RAUS(T("Done") + "!\n");
-    if (merge != "--join-existing" && !output.empty()) HEADERCHARSET(output);
     merge = "--join-existing";
   } else if (!terminal || !started || complaint.empty()) {
     // A terminal run shows xgettext's own complaint; a program that could not

@@ -156,20 +156,19 @@ void XMLDATA::REPORTDEPRECATED() {
     std::string old = file.substr(0, file.size() - 4);
     for (char &c : old)
       if (c == '-') c = '_';
-    bool linked = false;
-    for (const auto *callbacks : {&NEWCALLBACKS, &HELDCALLBACKS}) {
-      for (const auto &item : *callbacks) {
-        const SIGNALUSE &use = item.second;
-        if (use.ID.empty() || DESIGNERNAME(use.ID, use.SIGNAL) != old) continue;
-        UI->RAUS(" -> ");
-        UI->RAUSBLAU(UI->FILENAME2UTF8(item.first + ".bas"));
-        UI->RAUS(": " + T("same") + " " + SHOWNAME(use.ID) + " \"" + SHOWNAME(use.SIGNAL) + "\"; " +
-                 (callbacks == &NEWCALLBACKS ? T("your code stays in the old file")
-                                             : T("the old file may still hold your code")));
-        linked = true;
-        break;
-      }
-      if (linked) break;
+    auto serving = [&old](const std::vector<std::pair<std::string, SIGNALUSE>> &callbacks) {
+      for (const auto &item : callbacks)
+        if (!item.second.ID.empty() && DESIGNERNAME(item.second.ID, item.second.SIGNAL) == old)
+          return &item;
+      return static_cast<const std::pair<std::string, SIGNALUSE> *>(nullptr);
+    };
+    const auto *fresh = serving(NEWCALLBACKS);
+    if (const auto *item = fresh ? fresh : serving(HELDCALLBACKS)) {
+      const SIGNALUSE &use = item->second;
+      UI->RAUS(" -> ");
+      UI->RAUSBLAU(UI->FILENAME2UTF8(item->first + ".bas"));
+      UI->RAUS(": " + T("same") + " " + SHOWNAME(use.ID) + " \"" + SHOWNAME(use.SIGNAL) + "\"; " +
+               (fresh ? T("your code stays in the old file") : T("the old file may still hold your code")));
     }
     UI->RAUS("\n");
   }

@@ -28,8 +28,7 @@ struct PARSE {
     size_t ITEM; // its item in the scan
   };
   std::vector<OWNER> OWNERS;
-  std::vector<bool> OPENS;
-  size_t DEPTH = 0; // elements open, the root included
+  std::vector<bool> OPENS; // one for each element open, the root included
   // Inside the "visible" property of the object whose item this is (-1:
   // outside), and the property's text so far.
   long VISIBLEOF = -1;
@@ -70,18 +69,16 @@ void STARTELEMENT(GMarkupParseContext *context, const gchar *element, const gcha
     else s.FORMAT = p.EXT == ".glade" ? XMLFORMAT::LIBGLADE : XMLFORMAT::BUILDER;
     p.OBJTAG = s.FORMAT == XMLFORMAT::LIBGLADE ? "widget" : "object";
     s.ROOT = element;
-  } else if (p.DEPTH == 1 && std::find(s.ROOTCHILDREN.begin(), s.ROOTCHILDREN.end(), element) ==
-                                 s.ROOTCHILDREN.end()) {
-    s.ROOTCHILDREN.push_back(element);
   }
-  ++p.DEPTH;
-  static const PARSE::OWNER outside{};
-  const PARSE::OWNER &owner = p.OWNERS.empty() ? outside : p.OWNERS.back();
-  bool opens = false;
-
   // The element's parent: the root (depth 1), or an object's own element.
   const bool toplevel = p.OPENS.size() == 1;
   const bool inobject = !p.OPENS.empty() && p.OPENS.back();
+  if (toplevel && std::find(s.ROOTCHILDREN.begin(), s.ROOTCHILDREN.end(), element) ==
+                      s.ROOTCHILDREN.end())
+    s.ROOTCHILDREN.push_back(element);
+  static const PARSE::OWNER outside{};
+  const PARSE::OWNER &owner = p.OWNERS.empty() ? outside : p.OWNERS.back();
+  bool opens = false;
 
   if (s.FORMAT == XMLFORMAT::BUILDER && s.GTK3MARKUP.empty() &&
       ((toplevel && std::strcmp(element, "menu") == 0) ||
@@ -142,7 +139,6 @@ void TEXTOF(GMarkupParseContext *, const gchar *text, gsize len, gpointer data, 
 
 void ENDELEMENT(GMarkupParseContext *, const gchar *element, gpointer data, GError **) {
   PARSE &p = *static_cast<PARSE *>(data);
-  if (p.DEPTH) --p.DEPTH;
   if (p.VISIBLEOF >= 0 && std::strcmp(element, "property") == 0) {
     p.SCAN->ITEMS[static_cast<size_t>(p.VISIBLEOF)].VISIBLE = ISTRUE(p.TEXT);
     p.VISIBLEOF = -1;
