@@ -107,7 +107,10 @@ struct HEADPARTS {
 };
 HEADPARTS GENHEADPARTS(const USERINT &ui, int32_t ref);
 std::string GENHEAD(const HEADPARTS &parts, const std::string &routine);
-std::string GENPARLIST(const std::string &pairs, const std::string &prefix);
+// comments, when given, hold for each parameter but the last the text that
+// ends its line (where the prefix breaks it).
+std::string GENPARLIST(const std::string &pairs, const std::string &prefix,
+                       const std::vector<std::string> *comments = nullptr);
 // A reserved word of FreeBASIC (any case), and a parameter name made usable:
 // a reserved word gets an underscore appended.
 bool FBKEYWORD(const std::string &name);

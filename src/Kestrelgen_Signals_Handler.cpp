@@ -34,12 +34,21 @@ std::string REALTYPES(const std::vector<std::string> &types) {
 
 } // namespace
 
-std::string GENPARLIST(const std::string &pairs, const std::string &prefix) {
+std::string GENPARLIST(const std::string &pairs, const std::string &prefix,
+                       const std::vector<std::string> *comments) {
   const std::vector<std::string> fields = TABFIELDS(pairs);
   std::string list = "(";
   for (size_t i = 0; i < fields.size(); i += 2) {
-    if (i) list += ",";
-    list += prefix + (i + 1 < fields.size() ? FBPARNAME(fields[i + 1]) : "") + " AS " + fields[i];
+    std::string before = prefix;
+    if (i) {
+      list += ",";
+      // The parameter before ends its line with its comment, where the
+      // prefix breaks the line.
+      const size_t lf = prefix.find('\n');
+      if (comments && i / 2 - 1 < comments->size() && lf != std::string::npos)
+        before.insert(lf, (*comments)[i / 2 - 1]);
+    }
+    list += before + (i + 1 < fields.size() ? FBPARNAME(fields[i + 1]) : "") + " AS " + fields[i];
   }
   return list + ")";
 }
@@ -89,19 +98,11 @@ HEADPARTS GENHEADPARTS(const USERINT &ui, int32_t ref) {
 
   HEADPARTS parts;
   parts.FUNCTION = !ret.empty();
-  // Every parameter but the last ends its line with ", _": the place of its
-  // comment.
-  const std::string list = GENPARLIST(pairs, " _\n  BYVAL ");
-  size_t at = 0;
-  for (size_t k = 0; k <= notes.size(); ++k) {
-    const size_t lf = list.find('\n', at);
-    if (lf == std::string::npos) break;
-    parts.TAIL.append(list, at, lf - at);
-    if (k > 0) parts.TAIL += REALTYPES(notes[k - 1]); // line 0 is "( _"
-    parts.TAIL += '\n';
-    at = lf + 1;
-  }
-  parts.TAIL.append(list, at, std::string::npos);
+  // Every parameter but the last ends its line with ", _" and the comment
+  // of the types it does not use.
+  std::vector<std::string> comments;
+  for (const std::vector<std::string> &n : notes) comments.push_back(REALTYPES(n));
+  parts.TAIL = GENPARLIST(pairs, " _\n  BYVAL ", &comments);
   if (parts.FUNCTION) parts.TAIL += " AS " + ret;
   parts.TAIL += " EXPORT" + last;
   if (isstandard) parts.TAIL += " ' Standard-Parameterliste";
