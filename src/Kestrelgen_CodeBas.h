@@ -53,6 +53,26 @@ std::string CODINGGUI(std::string &line);
 // Main program.
 void BASCODE(const XMLDATA &project);
 
+// The GTK binding a main program includes: the lines (1-based, 0 for none)
+// of its #DEFINE __USE_GTK3__ and #DEFINE __QRX_GTK_OLD__ before its
+// #INCLUDE "gtk/gtk.bi", and of that include.
+struct MAINGTK {
+  int DEFINE = 0;
+  int OLD = 0;
+  int INCLUDE = 0;
+  bool GTK3 = false;
+};
+MAINGTK READMAINGTK(const std::string &text);
+// Whether the project is written for GTK 3 (includes, catalogue and check).
+bool PROJECTGTK3(const XMLDATA &project);
+// The report's line for a main program that includes the other GTK major
+// ("NAME.bas:LINE: includes GTK 2; the project now needs GTK 3: ..."), ""
+// when it agrees or includes no binding.
+std::string GTKMISMATCH(const XMLDATA &project, const MAINGTK &main);
+// The declarations module's guard: an #ERROR, naming the main program's line
+// and what to change, when it includes the other GTK major.
+void CODINGGTKGUARD(const XMLDATA &project);
+
 // Callback files (of the project APP.PROJECT). A callback name that holds
 // "/" is no file name: it gets no file and no include line.
 int32_t CHECKHANDLERFILE(std::string &handler);

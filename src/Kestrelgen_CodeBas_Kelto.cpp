@@ -229,6 +229,7 @@ void KELTOCODE(const XMLDATA &project) {
   CODEBUF += KELTO_ZEILE("'< deklariert Namen, Signale, laedt GUI-XML", "nicht veraendern!");
   CODEBUF += KELTO_RULE('v');
   CODEBUF += "\n";
+  CODINGGTKGUARD(p);
   // A version check when one is asked for (libglade checks no GTK 3).
   if (!p.GTKVERSION.empty() && !p.EFFECTIVEGTK().empty()) {
     CODEBUF += "SCOPE\n";

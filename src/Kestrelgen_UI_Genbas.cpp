@@ -83,6 +83,7 @@ void USERINT::GENBAS() {
     return;
   }
   if (!FILETAKEN(p.NAME + ".bas")) BASCODE(p);
+  else if (UIFLAGS & WINDOW) p.REPORTMAINGTK(); // the version may have changed since the load
 
   if ((p.FLAGS & KELTO_FOLDER) && DRYRUN && !FOLDEREXISTS(kelto)) {
     DRYFOLDER(kelto); // a dry run creates no folder

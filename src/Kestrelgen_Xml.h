@@ -195,6 +195,9 @@ public:
 
   // Read-back of the main program.
   void READBAS();
+  // A red line when the existing main program includes the other GTK major
+  // than the project now needs (GTKMISMATCH).
+  void REPORTMAINGTK() const;
   static void FINDBAS(const std::string &text, const std::string &key,
                       std::string &field);
 

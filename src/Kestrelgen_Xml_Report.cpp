@@ -46,6 +46,7 @@ void XMLDATA::REPORTGTK() {
             ")";
   }
   UI->RAUS(line + "\n");
+  REPORTMAINGTK();
   if (!MIXED2.empty())
     UI->RAUSROT(T("The design mixes classes only GTK 2 has with classes only GTK 3 has") + " (" +
                 SHOWNAME(MIXED2) + ", " + SHOWNAME(MIXED3) + "): " +
