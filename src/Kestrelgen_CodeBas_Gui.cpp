@@ -118,7 +118,7 @@ std::string CODINGGUI(std::string &line) {
 void GUICODE(const XMLDATA &project) {
   const XMLDATA &p = project;
   USERINT &ui = APP;
-  KELTO_TOP("_gui.bas modul", "Modul _gui.bas");
+  KELTO_TOP("_gui.bas module", "Modul _gui.bas");
   KELTO_MODUL(p);
   CODEBUF += KELTO_RULE('-');
   CODEBUF += KELTO_ZEILE("'< load GUI-XML-data into memory", "do not edit!");
@@ -149,7 +149,7 @@ void GUICODE(const XMLDATA &project) {
       expr += " & _\n";
     }
     STATEMENTS(target, expr);
-    ui.RAUS(" >> " + T("Red") + "!\n");
+    ui.RAUS(" >> " + T("Read") + "!\n");
   } else {
     CODEBUF += target + " =_\n";
     ui.FAILED = true;

@@ -222,7 +222,7 @@ int32_t CODINGKELTOINCL(std::string &handler) {
 
 void KELTOCODE(const XMLDATA &project) {
   const XMLDATA &p = project;
-  KELTO_TOP("_kelto.bas modul", "Modul _kelto.bas");
+  KELTO_TOP("_kelto.bas module", "Modul _kelto.bas");
   KELTO_MODUL(p);
   CODEBUF += KELTO_RULE('-');
   CODEBUF += KELTO_ZEILE("'< declare names, signal handlers, load GUI-XML", "do not edit!");

@@ -47,7 +47,7 @@ void LIZENSECODE(const XMLDATA &project, const std::string &prefix) {
     const std::vector<std::string> lines = TEXTLINES(data);
     for (size_t i = 1; i < lines.size(); ++i) PREFIXED(prefix, lines[i]);
   }
-  ui.RAUS(" >> " + T("Red") + "!\n");
+  ui.RAUS(" >> " + T("Read") + "!\n");
 }
 
 void DESCRIPTIONCODE(const XMLDATA &project, const std::string &prefix) {
@@ -62,5 +62,5 @@ void DESCRIPTIONCODE(const XMLDATA &project, const std::string &prefix) {
     return;
   }
   for (const std::string &line : TEXTLINES(data)) PREFIXED(prefix, line);
-  ui.RAUS(" >> " + T("Red") + "!\n");
+  ui.RAUS(" >> " + T("Read") + "!\n");
 }

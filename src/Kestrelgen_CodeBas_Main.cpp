@@ -62,7 +62,7 @@ void BASCODE(const XMLDATA &project) {
   if (gtk3)
     CODEBUF += KELTO_ZEILE("    #DEFINE __USE_GTK3__ '", "GTK 3 binding / GTK 3 Anbindung");
   CODEBUF += KELTO_ZEILE("    #INCLUDE \"gtk/gtk.bi\" '", "GTK+library / GTK+ Bibliothek");
-  CODEBUF += KELTO_ZEILE("    gtk_init(@__FB_ARGC__, @__FB_ARGV__) '", "start GKT / GTK starten");
+  CODEBUF += KELTO_ZEILE("    gtk_init(@__FB_ARGC__, @__FB_ARGV__) '", "start GTK / GTK starten");
   if (i18n) {
     CODEBUF += KELTO_ZEILE("    #INCLUDE \"libintl.bi\" '", "load lib / Lib laden");
     CODEBUF += KELTO_ZEILE("    bindtextdomain(PROJ_NAME, EXEPATH & \"/locale\") '", "path / Pfad");

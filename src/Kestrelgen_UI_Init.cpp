@@ -23,7 +23,7 @@ USERINT::~USERINT() {
 }
 
 void USERINT::WELCOME() {
-  RAUSCLR(T("Wellcome"));
+  RAUSCLR(T("Welcome"));
   RAUS(" " + T("to") + " ");
   RAUSBLAU("Kestrelgen(3.0)");
   RAUS("!\n\n");

@@ -15,8 +15,10 @@ std::string HELPTEXT(bool window) {
        ".[ui|glade|gtkbuilder]]\n";
   h += T("  Example: ") + "kestrelgen ~/project/MYFILE.ui -n -I -t\n";
   h += T(" Executes: ") + "MYFILE.ui " + T("in folder") + " ~/project/\n";
-  h += T("  Options: ") + T("confirm sketching, external GUI-file,") + "\n";
-  h += T("           create .pot file, use kelto folder") + "\n";
+  // The example's options, one line each, as the list below gives them.
+  h += T("  Options: ") + "-n " + T("ask before sketching the .bas files") + "\n";
+  h += "           -I " + T("no I18N support in the main program") + "\n";
+  h += "           -t " + T("use the kelto folder for the generated modules") + "\n";
   h += "\n";
   h += "Kestrelgen " + T("runs through the steps") + "\n";
   static const char *const steps[] = {
@@ -31,8 +33,8 @@ std::string HELPTEXT(bool window) {
       "-h, --help     help (print this text and end)",
       "-v, --version  version: show version info and end",
       "",
-      "-a run clean-up funktion, confirm deleting",
-      "-A run clean-up funktion, delete without confirmation",
+      "-a run the clean-up function, confirm deleting",
+      "-A run the clean-up function, delete without confirmation",
       "-C GUI block: do not start GUI on error",
       "-d, --dry-run  show what would be written or deleted, change nothing",
       "-g include GUI-XML-file in code (for final version)",
@@ -49,9 +51,9 @@ std::string HELPTEXT(bool window) {
       "--color=WHEN   colours: auto (on a terminal, the default), always, never",
       "--window FILE  open the window with FILE loaded",
       "--             every word after it is a file name",
-      "Values form .ini-file are used (overwrite by -g-G-i-I-t-T).",
+      "Values from the .ini file are used (overridden by -g -G -i -I -t -T).",
       "",
-      "To use aditional functions => start with GUI.",
+      "To use additional functions => start with the GUI.",
   };
   for (const char *s : steps) h += (*s ? T(s) : std::string()) + "\n";
   h += "\n";

@@ -105,7 +105,7 @@ void XMLDATA::READBAS() {
     TYPENAME = dot == std::string::npos ? std::string() : obj.substr(0, dot);
     break;
   }
-  UI->RAUS(" >> " + T("Red") + "!\n");
+  UI->RAUS(" >> " + T("Read") + "!\n");
 
   if (!(UI->UIFLAGS & TERMINAL)) return;
   const struct {

@@ -25,7 +25,7 @@ void XMLDATA::FILEDA(const std::string &name, const std::string &suffix,
     UI->RAUSBLAU(UI->FILENAME2UTF8(file) + "\n");
   } else {
     // A file to be written is no fault: said plainly.
-    UI->RAUS(T("to be writen: ") + UI->FILENAME2UTF8(file) + "\n");
+    UI->RAUS(T("to be written: ") + UI->FILENAME2UTF8(file) + "\n");
   }
 }
 
@@ -55,7 +55,7 @@ void XMLDATA::REPORTGTK() {
 
 void XMLDATA::REPORT(int32_t existing, int32_t unwritable, bool mainfound) {
   const int32_t callbacks = HANDLERS->AZ();
-  UI->RAUS(" >> " + T("Red") + "!\n");
+  UI->RAUS(" >> " + T("Read") + "!\n");
   UI->LOUD = true; // the results lines, which "-q" keeps
   UI->RAUS("\n" + T("RESULTS") + ":\n");
   REPORTGTK();
@@ -83,7 +83,7 @@ void XMLDATA::REPORT(int32_t existing, int32_t unwritable, bool mainfound) {
   // bytes fbc refuses, shown with the bytes in red, then keywords and names
   // equal to an earlier one but for case) and ids.
   if (!CODEBUF.empty() || !REFUSEDCLASHES.empty()) {
-    UI->RAUSROT("\n" + T("This handler names cannot be used in fbc / gas") + ":");
+    UI->RAUSROT("\n" + T("These handler names cannot be used in fbc / gas") + ":");
     std::string refused = CODEBUF;
     if (!refused.empty()) CHECKHANDLERNAME(refused, 0);
     else UI->RAUS("\n");
@@ -94,7 +94,7 @@ void XMLDATA::REPORT(int32_t existing, int32_t unwritable, bool mainfound) {
     }
   }
   if (!REFUSEDIDS.empty()) {
-    UI->RAUSROT("\n" + T("This ids cannot be declared in FreeBASIC code") + ":\n");
+    UI->RAUSROT("\n" + T("These ids cannot be declared in FreeBASIC code") + ":\n");
     for (const std::string &id : REFUSEDIDS) {
       UI->RAUS("  ");
       UI->RAUSROT(SHOWNAME(id));

@@ -166,7 +166,7 @@ void XMLDATA::READINI(int32_t mode, const std::string &file) {
   UI->WINH = static_cast<int32_t>(h);
   FINDSTR(text, "LinuxPathName=", LINUXPATH);
   FINDSTR(text, "WinPathName=", WINPATH);
-  UI->RAUS(" >> " + T("Red") + "!\n");
+  UI->RAUS(" >> " + T("Read") + "!\n");
 }
 
 void XMLDATA::READPROJECTINI() {

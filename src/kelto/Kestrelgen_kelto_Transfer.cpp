@@ -132,7 +132,11 @@ void KELTO_SET(USERINT &ui) {
 
   if (!GUI.WinMain) return;
   GtkWindow *win = GTK_WINDOW(GUI.WinMain);
-  gtk_window_set_title(win, ("Kestrelgen(3.0): " + name + ui.PROJECT.EXT).c_str());
+  // The title names the loaded file, or says there is none (a failed load
+  // leaves no file loaded).
+  const std::string file =
+      valid ? ui.FILENAME2UTF8(ui.PROJECT.NAME) + ui.PROJECT.EXT : T("no XML file");
+  gtk_window_set_title(win, ("Kestrelgen(3.0): " + file).c_str());
 
   GdkScreen *screen = gdk_screen_get_default();
   const uint32_t sw = screen ? static_cast<uint32_t>(gdk_screen_get_width(screen)) : 0;

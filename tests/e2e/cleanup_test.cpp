@@ -221,7 +221,7 @@ TEST_F(CleanupRun, ReportNamesDeprecatedFilesAndLinksARenamedHandler) {
   EXPECT_NE(r.text().find("  deprecated: 4 (may be cleaned up)\n    on_accept_clicked.bas\n"
                           "    on_cancel_clicked.bas\n    on_help_clicked.bas\n"
                           "    on_ok_clicked.bas -> on_OK_clicked.bas: same ok \"clicked\"; "
-                          "your code stays in the old file\nto be writen: demo_kelto.bas\n"),
+                          "your code stays in the old file\nto be written: demo_kelto.bas\n"),
             std::string::npos)
       << r.text();
   EXPECT_NE(kt::ReadFile(proj / "on_ok_clicked.bas").find("' my own code\n"), std::string::npos);

@@ -328,7 +328,7 @@ TEST(FreeBasicFixtures, RefusedHandlerNamesGetNoCallback) {
       if (l.rfind("#INCLUDE", 0) == 0) includes.push_back(l);
     EXPECT_EQ(includes, std::vector<std::string>{"#INCLUDE \"on_btn_ok_clicked.bas\""});
     const std::string log = s.run.text();
-    const size_t head = log.find("This handler names cannot be used in fbc / gas:\n");
+    const size_t head = log.find("These handler names cannot be used in fbc / gas:\n");
     ASSERT_NE(head, std::string::npos) << log;
     for (const char *name : {"\n  print\n", "\n  on-click\n", "\n  a\"b\n"})
       EXPECT_NE(log.find(name, head), std::string::npos) << name << log;
@@ -417,7 +417,7 @@ TEST(FreeBasicFixtures, NamesOfTheBindingAreNeverDeclaredAgain) {
     }
     // The refused names are listed in the report.
     const std::string log = s.run.text();
-    const size_t head = log.find("This handler names cannot be used in fbc / gas:\n");
+    const size_t head = log.find("These handler names cannot be used in fbc / gas:\n");
     ASSERT_NE(head, std::string::npos) << log;
     for (const std::string &h : c.refused)
       EXPECT_NE(log.find("\n  " + h + "\n", head), std::string::npos) << h << "\n" << log;

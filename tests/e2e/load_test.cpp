@@ -47,7 +47,7 @@ TEST(LoadRun, BareFileNameIsTakenFromTheStartFolder) {
   kt::RunResult r = kt::Run(prog.exe(), kt::RunOptions::Args({"demo.ui", "-N"}, tmp / "project"));
   EXPECT_EQ(r.exitCode, 0) << r.output;
   const std::string s = LoadSection(r, tmp.path());
-  EXPECT_EQ(s.rfind("\nLoad / analyse\n\nFolder <TMP>/project\nKestrelgen.ini >> Red!\n", 0), 0u) << s;
+  EXPECT_EQ(s.rfind("\nLoad / analyse\n\nFolder <TMP>/project\nKestrelgen.ini >> Read!\n", 0), 0u) << s;
   EXPECT_NE(s.find("nam. Widgets: 2\nCallbacks   : 3\n"), std::string::npos) << s;
 
   // A relative path with a folder, from the folder above.
@@ -71,7 +71,7 @@ TEST(LoadRun, EveryCorpusFileLoads) {
     }
     EXPECT_EQ(r.exitCode, 0) << f << "\n" << r.output;
     const std::string s = LoadSection(r, tmp.path());
-    EXPECT_NE(s.find(f + " >> Red!\n\nRESULTS:\n"), std::string::npos) << s;
+    EXPECT_NE(s.find(f + " >> Read!\n\nRESULTS:\n"), std::string::npos) << s;
     EXPECT_NE(s.find("\nDone!\n"), std::string::npos) << s;
   }
 }
@@ -135,7 +135,7 @@ TEST(LoadRun, GtkbuilderFileReadsAsUi) {
   kt::CopyFile(kt::FixtureFile("cleanup/demo.ui"), tmp / "demo.gtkbuilder");
   kt::RunResult r = kt::Run(prog.exe(), kt::RunOptions::Args({"demo.gtkbuilder", "-T"}, tmp.path()));
   EXPECT_EQ(r.exitCode, 0) << r.text();
-  EXPECT_NE(r.text().find("demo.gtkbuilder >> Red!\n\nRESULTS:\n"), std::string::npos) << r.text();
+  EXPECT_NE(r.text().find("demo.gtkbuilder >> Read!\n\nRESULTS:\n"), std::string::npos) << r.text();
   const std::string kelto = kt::ReadFile(tmp / "demo_kelto.bas");
   EXPECT_NE(kelto.find("DIM AS STRING xmlfile = EXEPATH & \"/demo.gtkbuilder\"\n"), std::string::npos) << kelto;
   EXPECT_NE(kelto.find("gtk_builder_add_from_file(XML, xmlfile, "), std::string::npos) << kelto;
@@ -153,7 +153,7 @@ TEST(LoadRun, NewProjectTakesTheDefaultsFile) {
   kt::CopyFile(kt::FixtureFile("cleanup/demo.ui"), tmp / "demo.ui");
   kt::RunResult r = kt::Run(prog.exe(), kt::RunOptions::Args({"demo.ui"}, tmp.path()));
   EXPECT_EQ(r.exitCode, 0) << r.text();
-  EXPECT_NE(r.text().find("\nNew project: the defaults are taken from " + prog.dir() + "/Kestrelgen.ini >> Red!\n"),
+  EXPECT_NE(r.text().find("\nNew project: the defaults are taken from " + prog.dir() + "/Kestrelgen.ini >> Read!\n"),
             std::string::npos)
       << r.text();
   const std::string main = kt::ReadFile(tmp / "demo.bas");

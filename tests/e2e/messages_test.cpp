@@ -41,10 +41,10 @@ TEST(Messages, FirstRunReportHasNoRedLine) {
   } cases[] = {
       {nullptr,
        {"Kestrelgen.ini >> not there yet (new)\n", "notes.bas >> not there yet (new)\n",
-        "to be writen: notes_kelto.bas\n", "         new: 2 (to be written)\n",
+        "to be written: notes_kelto.bas\n", "         new: 2 (to be written)\n",
         "Marking: there are 0 files deprecated!"}},
       {"Kelto=1\n",
-       {"/kelto/ >> not there yet (new)\n", "to be writen: notes_kelto.bas\n",
+       {"/kelto/ >> not there yet (new)\n", "to be written: notes_kelto.bas\n",
         "Marking: there are 0 files deprecated!"}},
   };
   for (const auto &c : cases) {
@@ -156,7 +156,7 @@ TEST(Options, WordsAreTakenWholeAndUnknownOnesRefused) {
   kt::CopyFile(proj / "todo.ui", proj / "old.ui.bak/todo.ui");
   Streams s = RunApart(p, {"-NT", "old.ui.bak/todo.ui"}, proj.path());
   EXPECT_EQ(s.exitCode, 0) << s.out << s.err;
-  EXPECT_NE(s.out.find("todo.ui >> Red!\n"), std::string::npos) << s.out;
+  EXPECT_NE(s.out.find("todo.ui >> Read!\n"), std::string::npos) << s.out;
   EXPECT_EQ(kt::ListDir(proj / "old.ui.bak"), std::vector<std::string>{"todo.ui"});
 
   // "-q": the results lines alone, for a healthy run nothing else.

@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::string WELCOME = "\nWellcome to Kestrelgen(3.0)!\n\n";
+const std::string WELCOME = "\nWelcome to Kestrelgen(3.0)!\n\n";
 
 kt::RunResult RunIn(const kt::ProgramCopy &p, std::vector<std::string> args,
                     const std::string &cwd = "") {
@@ -33,7 +33,7 @@ TEST(RunControl, HelpTextByteForByte) {
 
 TEST(RunControl, VersionLineWinsAndNothingIsLoaded) {
   kt::ProgramCopy p;
-  const std::regex version("\nWellcome to Kestrelgen\\(3\\.0\\)!\n\nKestrelgen 3\\.0\ncompiled: [0-9]{4}-[0-9]{2}-[0-9]{2}, [0-9]{2}:[0-9]{2}:[0-9]{2}"
+  const std::regex version("\nWelcome to Kestrelgen\\(3\\.0\\)!\n\nKestrelgen 3\\.0\ncompiled: [0-9]{4}-[0-9]{2}-[0-9]{2}, [0-9]{2}:[0-9]{2}:[0-9]{2}"
                                      " for LINUX\\. \\([A-Za-z]+ [0-9][0-9.]*\\)\n"
                                      "Copyright \\(C\\) 2026 The Kestrelgen developers\n"
                                      "License GPLv3\\+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>\\.\n"
@@ -55,7 +55,7 @@ TEST(RunControl, WindowRunWithoutDisplayFailsClearly) {
     kt::RunResult r = RunIn(p, args);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.output.find("cannot open a display"), std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find("Wellcome"), std::string::npos);
+    EXPECT_EQ(r.output.find("Welcome"), std::string::npos);
   }
 }
 

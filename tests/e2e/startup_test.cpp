@@ -228,6 +228,6 @@ TEST(Startup, WindowRunRefusesAModuleItCannotUse) {
     EXPECT_EQ(w.exitCode, 1);
     EXPECT_NE(w.output.find("Kestrelgen: cannot load the window module\n"), std::string::npos) << w.output;
     EXPECT_NE(w.output.find(c.reason), std::string::npos) << w.output;
-    EXPECT_EQ(w.output.find("Wellcome"), std::string::npos) << w.output;
+    EXPECT_EQ(w.output.find("Welcome"), std::string::npos) << w.output;
   }
 }

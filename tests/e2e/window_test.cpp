@@ -113,12 +113,12 @@ TEST(WindowRun, OpensWithItsTitleAndQuitsWithCtrlQ) {
   o.display = true;
   o.timeoutMs = 40000;
   Seen seen;
-  std::thread driver([&] { seen = Drive(p.exe(), "Kestrelgen(3.0): New_File", ShotPath("window-run.png")); });
+  std::thread driver([&] { seen = Drive(p.exe(), "Kestrelgen(3.0): no XML file", ShotPath("window-run.png")); });
   kt::RunResult r = kt::Run(p.exe(), o);
   driver.join();
-  ASSERT_FALSE(seen.window.empty()) << "no window titled Kestrelgen(3.0): New_File appeared; its windows: "
+  ASSERT_FALSE(seen.window.empty()) << "no window titled Kestrelgen(3.0): no XML file appeared; its windows: "
                                     << seen.title << "\n" << r.output;
-  EXPECT_EQ(seen.title, "Kestrelgen(3.0): New_File");
+  EXPECT_EQ(seen.title, "Kestrelgen(3.0): no XML file");
   EXPECT_TRUE(IsPng(seen.shot)) << seen.shot << "\n" << seen.error;
   EXPECT_FALSE(r.timedOut);
   EXPECT_EQ(r.exitCode, 0);
@@ -140,12 +140,12 @@ TEST(WindowRun, StartGuiOfferOpensAFullWindow) {
   o.timeoutMs = 40000;
   Seen seen;
   std::thread driver(
-      [&] { seen = Drive(p.exe(), "Kestrelgen(3.0): New_File.ui", ShotPath("window-start-gui.png")); });
+      [&] { seen = Drive(p.exe(), "Kestrelgen(3.0): no XML file.ui", ShotPath("window-start-gui.png")); });
   kt::RunResult r = kt::Run(p.exe(), o);
   driver.join();
-  ASSERT_FALSE(seen.window.empty()) << "no window titled Kestrelgen(3.0): New_File.ui appeared after the offer; "
+  ASSERT_FALSE(seen.window.empty()) << "no window titled Kestrelgen(3.0): no XML file.ui appeared after the offer; "
                                     << "its windows: " << seen.title << "\n" << r.output;
-  EXPECT_EQ(seen.title, "Kestrelgen(3.0): New_File.ui");
+  EXPECT_EQ(seen.title, "Kestrelgen(3.0): no XML file.ui");
   EXPECT_TRUE(IsPng(seen.shot)) << seen.error;
   EXPECT_FALSE(r.timedOut);
   EXPECT_EQ(r.exitCode, 0);

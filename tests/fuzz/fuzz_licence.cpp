@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       FZ_CHECK(!APP.FAILED, log);
       FZ_CHECK(CODEBUF == "head\n" + Expected(lines, 1, prefix),
                std::string("licence under ") + prefix + ":\n" + fz::Show(CODEBUF));
-      FZ_CHECK(log == "File " + fz::Work() + "/data/fuzz.lic >> Red!\n", log);
+      FZ_CHECK(log == "File " + fz::Work() + "/data/fuzz.lic >> Read!\n", log);
     }
   }
 
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     CODEBUF = "head\n";
     DESCRIPTIONCODE(APP.PROJECT, prefix);
     log = fz::Log().substr(from);
-    FZ_CHECK(log == "File " + fz::Work() + "/demo.desc >> Red!\n", log);
+    FZ_CHECK(log == "File " + fz::Work() + "/demo.desc >> Read!\n", log);
     FZ_CHECK(!APP.FAILED, log);
     const std::string want = "head\n" + Expected(lines, 0, prefix);
     FZ_CHECK(CODEBUF == want, std::string("description under ") + prefix + ":\n" + fz::Show(CODEBUF));

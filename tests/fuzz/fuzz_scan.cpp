@@ -189,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
            log);
   if (!refused.empty() || !p.REFUSEDCLASHES.empty()) {
     // The names with bytes fbc refuses, then keywords and names taken before.
-    std::string shown = "This handler names cannot be used in fbc / gas:";
+    std::string shown = "These handler names cannot be used in fbc / gas:";
     for (const std::string &k : keys)
       if (!NameOk(k)) shown += "\n  " + SHOWNAME(k);
     for (const std::string &k : p.REFUSEDCLASHES) shown += "\n  " + SHOWNAME(k);
@@ -199,7 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   } else {
     // No such section (its head at a line start; a signal shown in another
     // list may hold the words).
-    FZ_CHECK(log.find("\nThis handler names cannot be used in fbc / gas:") == std::string::npos, log);
+    FZ_CHECK(log.find("\nThese handler names cannot be used in fbc / gas:") == std::string::npos, log);
   }
   size_t existing = 0;
   for (const std::string &k : keys) existing += FILEEXISTS(fz::Work() + "/" + cb + k + ".bas");

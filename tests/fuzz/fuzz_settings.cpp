@@ -224,7 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const Fields read = From(a.ui);
   const std::string log = a.sink.Text();
   FZ_CHECK(!a.ui.FAILED, log);
-  FZ_CHECK(log == "Kestrelgen.ini >> Red!\n", log);
+  FZ_CHECK(log == "Kestrelgen.ini >> Read!\n", log);
   const Fields want = Expected(text, start);
   FZ_CHECK(read == want, "read vs plain reading:\n" + Diff(read, want));
 

@@ -308,7 +308,7 @@ TEST_F(Installed, WindowFromTheMenuEntryKeepsItsDefaultsInTheUserSettingsFolder)
     std::thread driver([&] { title = QuitWindow(program); });
     kt::RunResult r = kt::Run(program, o);
     driver.join();
-    EXPECT_EQ(title, "Kestrelgen(3.0): New_File") << r.output;
+    EXPECT_EQ(title, "Kestrelgen(3.0): no XML file") << r.output;
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_FALSE(r.timedOut);
     const std::string ini = kt::ReadFile(c.folder + "/Kestrelgen.ini");

@@ -149,7 +149,7 @@ TEST(CodeBasLicence, LicenceTextUnderEachPrefix) {
     CODEBUF = "start\n";
     LIZENSECODE(APP.PROJECT, c.prefix);
     EXPECT_EQ(CODEBUF, "start\n" + c.expected) << c.prefix;
-    EXPECT_EQ(env.Log(), "File " + path + " >> Red!\n");
+    EXPECT_EQ(env.Log(), "File " + path + " >> Read!\n");
   }
   EXPECT_FALSE(APP.FAILED);
 }
@@ -173,7 +173,7 @@ TEST(CodeBasLicence, LicenceTextSpecialCases) {
   CODEBUF.clear();
   LIZENSECODE(p, "  ");
   EXPECT_EQ(CODEBUF, "");
-  EXPECT_EQ(env.Log(), "File " + (lf.dir / "data/n.lic") + " >> Red!\n");
+  EXPECT_EQ(env.Log(), "File " + (lf.dir / "data/n.lic") + " >> Read!\n");
 
   // The last line counts without its line end.
   p.LICE = "Zed";
@@ -191,7 +191,7 @@ TEST(CodeBasLicence, LicenceTextSpecialCases) {
   LIZENSECODE(p, "  ");
   EXPECT_EQ(CODEBUF, "");
   EXPECT_EQ(env.Log(), "File " + (lf.dir / "data/e.lic") + "\nEmpty file: " +
-                           (lf.dir / "data/e.lic") + "\n >> Red!\n");
+                           (lf.dir / "data/e.lic") + "\n >> Read!\n");
 
   // A licence that names no entry: reported with its name, nothing appended.
   p.LICE = "Gone licence";
@@ -239,7 +239,7 @@ TEST(CodeBasLicence, DescriptionText) {
   DESCRIPTIONCODE(p, "'< ");
   EXPECT_EQ(CODEBUF, KELTO_ZEILE("'< Line one", "") + KELTO_ZEILE("'< ", "") +
                          KELTO_ZEILE("'< Line \xC3\xBC three", ""));
-  EXPECT_EQ(env.Log(), "File " + (dir / "demo.desc") + " >> Red!\n");
+  EXPECT_EQ(env.Log(), "File " + (dir / "demo.desc") + " >> Read!\n");
 }
 
 } // namespace

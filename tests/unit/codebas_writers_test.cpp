@@ -112,7 +112,7 @@ TEST(CodeBasGui, RowsOfTheGuiModule) {
                       "\"\t<p>text\" & CHR(10) & _\n"
                       "\"more</p>\" & CHR(10) & _\n"
                       "\"</interface>\" & CHR(10)\n");
-  EXPECT_EQ(g.env.Log(), "File " + (g.dir / "demo.ui") + " >> Red!\nFile demo_gui.bas >> Written!\n");
+  EXPECT_EQ(g.env.Log(), "File " + (g.dir / "demo.ui") + " >> Read!\nFile demo_gui.bas >> Written!\n");
 }
 
 TEST(CodeBasGui, LibgladeEndsWithZeroByteAndRecordName) {

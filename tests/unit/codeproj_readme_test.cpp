@@ -23,8 +23,8 @@ TEST_F(Readme, FullProjectWithLicenceAndDescription) {
   kt::ExpectGolden(File("readme.txt"), "projfiles/readme_full.txt");
   const std::string log = Log();
   const std::string lic = kt::FixtureFile("projfiles") + "/data/Test.lic";
-  EXPECT_EQ(log, "File " + lic + " >> Red!\nFile " + tmp.path() +
-                     "/demo.desc >> Red!\nFile readme.txt >> Written!\n");
+  EXPECT_EQ(log, "File " + lic + " >> Read!\nFile " + tmp.path() +
+                     "/demo.desc >> Read!\nFile readme.txt >> Written!\n");
 }
 
 TEST_F(Readme, EmptyFieldsNoLicenceNoDescription) {

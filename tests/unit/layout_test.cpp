@@ -155,7 +155,7 @@ TEST(Layout, InstalledWindowStartKeepsTheDefaultsInTheUserFolder) {
   // The next start reads them from there.
   kt::WriteFile(folder + "/Kestrelgen.ini", "LinuxPathName=/work/last\nAuthorName=Ann\n");
   out = s.Load("");
-  EXPECT_EQ(out, "Folder " + folder + "\nKestrelgen.ini >> Red!\n");
+  EXPECT_EQ(out, "Folder " + folder + "\nKestrelgen.ini >> Read!\n");
   EXPECT_EQ(s.P().PATH, "/work/last");
   EXPECT_EQ(s.P().AUTH, "Ann");
 }

@@ -388,6 +388,9 @@ TEST_F(Definition, WindowSetUpByInitGui) {
   EXPECT_EQ(APP.TEXTBUF, gtk_text_view_get_buffer(GTK_TEXT_VIEW(GUI.TeVMessage)));
   EXPECT_EQ(APP.COMBO, GTK_COMBO_BOX(GUI.ComLiz));
   EXPECT_FALSE(gtk_text_view_get_editable(APP.TEXTVIEW));
+  // The help and long report lines wrap to the view's width (a path or a
+  // long name without blanks too) instead of asking for horizontal scrolling.
+  EXPECT_EQ(gtk_text_view_get_wrap_mode(APP.TEXTVIEW), GTK_WRAP_WORD_CHAR);
   GtkRcStyle *style = gtk_widget_get_modifier_style(GTK_WIDGET(APP.TEXTVIEW));
   ASSERT_NE(style->font_desc, nullptr);
   gchar *font = pango_font_description_to_string(style->font_desc);

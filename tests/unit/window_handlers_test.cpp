@@ -186,7 +186,7 @@ TEST_F(Handlers, HelpShowsTheReadmeAndTheCommandLineHelp) {
                             "Command-line-help\n\n" + help);
   // The window's help text ends with one empty line, the terminal's with two;
   // every option stands in the option block, before that end.
-  const std::string end = "\nTo use aditional functions => start with GUI.\n\n";
+  const std::string end = "\nTo use additional functions => start with the GUI.\n\n";
   ASSERT_GE(help.size(), end.size());
   EXPECT_EQ(help.substr(help.size() - end.size()), end) << help;
   EXPECT_EQ(HELPTEXT(false), help + "\n");

@@ -70,7 +70,7 @@ TEST_F(WindowLog, PrintOperationsInsertInOrderWithTheirTags) {
 TEST_F(WindowLog, WelcomeLineStartsTheView) {
   APP.RAUS("earlier\n");
   APP.WELCOME();
-  EXPECT_EQ(ViewText(), "Wellcome to Kestrelgen(3.0)!\n\n");
+  EXPECT_EQ(ViewText(), "Welcome to Kestrelgen(3.0)!\n\n");
   EXPECT_EQ(TagsAt(0), V({"bold"}));
   EXPECT_EQ(TagsAt(12), V({"blue_fg"}));
 }

@@ -199,7 +199,7 @@ TEST_F(Transfer, FrameAndWindowTitles) {
   APP.SET();
   EXPECT_EQ(LabelMarkup(GUI.LabNeuPro), "<b>New_File.bas</b>");
   EXPECT_EQ(LabelMarkup(GUI.LabKel), "<b>New_File_kelto.bas</b>");
-  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(GUI.WinMain)), "Kestrelgen(3.0): New_File");
+  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(GUI.WinMain)), "Kestrelgen(3.0): no XML file");
 
   APP.PROJECT.FLAGS = XML_VALID | MAIN_FOUND;
   APP.PROJECT.NAME = "demo";
@@ -209,12 +209,13 @@ TEST_F(Transfer, FrameAndWindowTitles) {
   EXPECT_EQ(LabelMarkup(GUI.LabKel), "<b>demo_kelto.bas</b>");
   EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(GUI.WinMain)), "Kestrelgen(3.0): demo.glade");
 
-  // A failed load: the name is "New_File" again, the extension stays.
+  // A failed load: the file labels say "New_File" again, and the title names
+  // no file (not "New_File.ui").
   APP.PROJECT.FLAGS = 0;
   APP.PROJECT.EXT = ".ui";
   APP.SET();
   EXPECT_EQ(LabelText(GUI.LabNeuPro), "New_File.bas");
-  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(GUI.WinMain)), "Kestrelgen(3.0): New_File.ui");
+  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(GUI.WinMain)), "Kestrelgen(3.0): no XML file");
 }
 
 TEST_F(Transfer, NamesWithMarkupCharactersShowAsTheyAre) {

@@ -184,7 +184,7 @@ TEST_F(DriftScan, ChangedFilesAreCountedAndListedAndNeverRewritten) {
       RED + "(no SUB or FUNCTION of this name)\n" + PLAIN +
       "    new: SUB on_gone CDECL ALIAS \"on_gone\" (BYVAL button AS GtkButton PTR, "
       "BYVAL user_data AS gpointer) EXPORT\n" +
-      PLAIN + "\n" + PLAIN + "to be writen: ";
+      PLAIN + "\n" + PLAIN + "to be written: ";
   EXPECT_NE(out.find(want), std::string::npos) << out;
   EXPECT_EQ(kt::ReadFile(s.dir / "on_ok.bas"), CLICKED);
   EXPECT_EQ(kt::ReadFile(s.dir / "on_resp.bas"), resp);
@@ -220,7 +220,7 @@ TEST_F(DriftScan, OneNameForSignalsWithDifferentHeads) {
       PLAIN + "    t GtkToggleButton::toggled: " + RED +
       "SUB on_any CDECL ALIAS \"on_any\" (BYVAL togglebutton AS GtkToggleButton PTR, "
       "BYVAL user_data AS gpointer) EXPORT\n" +
-      PLAIN + "\n" + PLAIN + "to be writen: ";
+      PLAIN + "\n" + PLAIN + "to be written: ";
   EXPECT_NE(out.find(want), std::string::npos) << out;
 }
 

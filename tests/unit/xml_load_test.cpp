@@ -67,7 +67,7 @@ TEST(XmlLoad, LaterSourcesWinAndTheRequirementRaises) {
   EXPECT_EQ(m.FLAGS, MAIN_FOUND | KELTO_FOLDER | XML_VALID); // I18N: no textdomain line
   EXPECT_EQ(m.GTKVERSION, "2.16");
   // The listing shows the version before the scan raised it.
-  EXPECT_NE(out.find("   GTK-Version >= 2.12\n     I18N support off\ndemo.ui >> Red!\n"), std::string::npos)
+  EXPECT_NE(out.find("   GTK-Version >= 2.12\n     I18N support off\ndemo.ui >> Read!\n"), std::string::npos)
       << out;
 }
 
@@ -114,7 +114,7 @@ TEST(XmlLoad, EmptyPathReadsOrCreatesTheDefaultSettings) {
   // Next start: the file is read, and the last project folder is offered.
   kt::WriteFile(s.ui.PROGDIR + "/Kestrelgen.ini", "LinuxPathName=/work/last\nAuthorName=Ann\n");
   out = s.Load("");
-  EXPECT_EQ(out, "Folder " + s.ui.PROGDIR + "\nKestrelgen.ini >> Red!\n");
+  EXPECT_EQ(out, "Folder " + s.ui.PROGDIR + "\nKestrelgen.ini >> Read!\n");
   EXPECT_EQ(m.PATH, "/work/last");
   EXPECT_EQ(m.AUTH, "Ann");
 }

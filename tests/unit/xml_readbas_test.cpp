@@ -88,7 +88,7 @@ TEST(XmlReadBas, ReadsTheProjectBackAndListsIt) {
   auto line = [](const std::string &key, const std::string &v) {
     return PLAIN + key + BLUE + v + PLAIN + "\"\n";
   };
-  EXPECT_EQ(s.Take(), BLUE + "demo.bas" + PLAIN + " >> Red!\n" +
+  EXPECT_EQ(s.Take(), BLUE + "demo.bas" + PLAIN + " >> Read!\n" +
                           line("CONST PROJ_YEAR = \"", "2024") + line("CONST PROJ_AUTH = \"", "Ann") +
                           line("CONST PROJ_MAIL = \"", "ann@example.org") +
                           line("CONST PROJ_WEBS = \"", "http://example.org") +
@@ -149,7 +149,7 @@ TEST(XmlReadBas, WhatTheFileLacksStaysAsItWas) {
     s.Bas(crlf);
     s.Take();
     s.P().READBAS();
-    EXPECT_EQ(s.Take(), "demo.bas >> Red!\n");
+    EXPECT_EQ(s.Take(), "demo.bas >> Read!\n");
     EXPECT_EQ(s.P().TYPENAME, "GUI");
     EXPECT_EQ(s.P().AUTH, "Ann");
     EXPECT_TRUE(s.P().FLAGS & KELTO_FOLDER);

@@ -26,7 +26,7 @@ std::string Builder(const std::string &body) {
 // gtk and main: the text of the GTK version line and the main window line.
 std::string Report(const std::string &gtk, const std::string &main, int nw, int nc,
                    const std::string &folder, const std::string &tail) {
-  return "demo.ui >> Red!\n\nRESULTS:\n GTK version: " + gtk + "\n main window: " + main +
+  return "demo.ui >> Read!\n\nRESULTS:\n GTK version: " + gtk + "\n main window: " + main +
          "\nnam. Widgets: " +
          std::to_string(nw) + "\nCallbacks   : " + std::to_string(nc) + "\nFolder " + folder + "/\n" +
          tail;
@@ -79,11 +79,11 @@ TEST(XmlScan, WorkedExample) {
   EXPECT_TRUE(m.FLAGS & XML_VALID);
   EXPECT_TRUE(m.FORMAT == XMLFORMAT::BUILDER);
   EXPECT_EQ(out, "\nLoad / analyse\n\nFolder " + s.dir.path() +
-                     "\nKestrelgen.ini >> Red!\ndemo.bas >> not there yet (new)\n" +
+                     "\nKestrelgen.ini >> Read!\ndemo.bas >> not there yet (new)\n" +
                      Report("2.16 (the file's requirement)", "main (GtkWindow)", 2, 2, s.dir.path(),
                             "    existing: 0\n     changed: 0\n         new: 2 (to be written)\n"
                             "  deprecated: 0\n"
-                            "to be writen: demo_kelto.bas\nto be writen: demo.bas\nDone!\n"));
+                            "to be written: demo_kelto.bas\nto be written: demo.bas\nDone!\n"));
 }
 
 TEST(XmlScan, ReportColoursAndExistingCallbacks) {
@@ -104,7 +104,7 @@ TEST(XmlScan, ReportColoursAndExistingCallbacks) {
                            PLAIN + "     changed: " + PLAIN + "0\n" +
                            // New files are nothing wrong: not in red.
                            PLAIN + "         new: " + PLAIN + "2" + PLAIN + " (to be written)\n" +
-                           PLAIN + "  deprecated: " + PLAIN + "0\n" + PLAIN + "to be writen: " +
+                           PLAIN + "  deprecated: " + PLAIN + "0\n" + PLAIN + "to be written: " +
                            "demo_kelto.bas\n" + PLAIN + "    existing: " + BLUE + "demo.bas\n" + PLAIN +
                            "Done!\n";
   ASSERT_GE(out.size(), tail.size());
@@ -170,9 +170,9 @@ TEST(XmlScan, NamesTheGeneratedProgramCanUse) {
   EXPECT_EQ(s.P().REFUSEDHANDLERS,
             (std::unordered_set<std::string>{"print", "onquit", "on-click", "a\"b"}));
   EXPECT_NE(out.find("nam. Widgets: 4\nCallbacks   : 5\n\n"
-                     "This handler names cannot be used in fbc / gas:\n"
+                     "These handler names cannot be used in fbc / gas:\n"
                      "  on-click\n  a\"b\n  print\n  onquit\n\n"
-                     "This ids cannot be declared in FreeBASIC code:\n"
+                     "These ids cannot be declared in FreeBASIC code:\n"
                      "  win\")\\x0ASHELL(\"rm -rf ~\")'\n  Close_\n  tab\\x09bed\n"
                      "  gr\xC3\xBC\xC3\x9F\n  onQuit\n  --\n"
                      "Rename properly before further operation!\n\n"),
@@ -325,7 +325,7 @@ TEST(XmlScan, SignalRules) {
   EXPECT_EQ(xt::Keys(*s.P().HANDLERS), "on_w_delete,on_w&map,on-w-unmap,2nd_focus");
   EXPECT_EQ(xt::Ids(s.P().WIDGETS), "");
   // The refused names, each once, between the two red texts.
-  EXPECT_NE(out.find("Callbacks   : 4\n\nThis handler names cannot be used in fbc / gas:\n"
+  EXPECT_NE(out.find("Callbacks   : 4\n\nThese handler names cannot be used in fbc / gas:\n"
                      "  on_w&map\n  on-w-unmap\n  2nd_focus\n"
                      "Rename properly before further operation!\n\nFolder "),
             std::string::npos)
@@ -341,10 +341,10 @@ TEST(XmlScan, HandlerWithASeparatorByteIsRefusedInRed) {
                              "</object>\n"));
   const std::string out = s.LoadFile("demo.ui");
   EXPECT_EQ(xt::Keys(*s.P().HANDLERS), "on_w_hide");
-  // The texts stand in red right after the file name; the report's " >> Red!"
+  // The texts stand in red right after the file name; the report's " >> Read!"
   // completes that line.
   const std::string line = BLUE + "demo.ui" + RED + "undefined char (search)" + RED +
-                           "undefined char (search)" + PLAIN + " >> Red!\n";
+                           "undefined char (search)" + PLAIN + " >> Read!\n";
   EXPECT_NE(out.find(line), std::string::npos) << out;
 }
 
@@ -549,8 +549,8 @@ TEST(XmlScan, KeltoFolderHoldsTheCallbacksAndTheDeclarations) {
                      "    old: (no SUB or FUNCTION of this name)\n"
                      "    new: SUB on_a CDECL ALIAS \"on_a\" (BYVAL widget AS GtkWidget PTR, "
                      "BYVAL user_data AS gpointer) EXPORT\n\n"
-                     "to be writen: demo_kelto.bas\nto be writen: demo_gui.bas\n"
-                     "Folder " + s.dir.path() + "\nto be writen: demo.bas\n"
+                     "to be written: demo_kelto.bas\nto be written: demo_gui.bas\n"
+                     "Folder " + s.dir.path() + "\nto be written: demo.bas\n"
                      "    existing: makefile\nDone!\n"),
             std::string::npos)
       << out;
@@ -563,9 +563,9 @@ TEST(XmlScan, ProjectFileLinesFollowTheSwitches) {
   s.Write("demo.ui", "<interface/>");
   s.Write("demo.fbp", "x");
   const std::string out = s.LoadFile("demo.ui");
-  EXPECT_NE(out.find("to be writen: demo.bas\nto be writen: readme.txt\nto be writen: demo.geany\n"
-                     "to be writen: demo.fbide.fbp\n    existing: demo.fbp\nto be writen: demo.jfp\n"
-                     "to be writen: demo.rc\nDone!\n"),
+  EXPECT_NE(out.find("to be written: demo.bas\nto be written: readme.txt\nto be written: demo.geany\n"
+                     "to be written: demo.fbide.fbp\n    existing: demo.fbp\nto be written: demo.jfp\n"
+                     "to be written: demo.rc\nDone!\n"),
             std::string::npos)
       << out;
 }

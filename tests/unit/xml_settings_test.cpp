@@ -65,7 +65,7 @@ TEST(XmlSettings, ProjectModeChangesOnlyWhatTheFileHolds) {
   s.Ini("AuthorName=X\n");
   s.Take();
   m.READINI(0);
-  EXPECT_EQ(s.Take(), "Kestrelgen.ini >> Red!\n");
+  EXPECT_EQ(s.Take(), "Kestrelgen.ini >> Read!\n");
   EXPECT_EQ(m.AUTH, "X");
   EXPECT_EQ(m.VERS, "1.0");
   EXPECT_EQ(m.GTKVERSION, "2.16");
@@ -235,7 +235,7 @@ TEST(XmlSettings, DefaultsModeWritesTheDefaultFile) {
   m.AUTH = "b";
   s.Take();
   m.READINI(1);
-  EXPECT_EQ(s.Take(), "Kestrelgen.ini >> Red!\n");
+  EXPECT_EQ(s.Take(), "Kestrelgen.ini >> Read!\n");
   EXPECT_EQ(m.AUTH, "");
 }
 
@@ -256,7 +256,7 @@ TEST(XmlSettings, LinesUpToTheLimitAreTakenLongerOnesRefused) {
       m.READINI(0);
       const std::string out = s.Take();
       if (length == 65536) {
-        EXPECT_EQ(out, "Kestrelgen.ini >> Red!\n");
+        EXPECT_EQ(out, "Kestrelgen.ini >> Read!\n");
         EXPECT_EQ(m.AUTH, "Ann");
         EXPECT_EQ(m.DESC, synopsis);
         EXPECT_EQ(m.MAIL, "a@b");

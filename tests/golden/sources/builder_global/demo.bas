@@ -47,7 +47,7 @@ CONST PROJ_LICE = "GNU General Public License v3.0 or later" '                 >
 ' -----------------------------------------------------------------------------
 '<  GTK+kelto:                     general init / Allgemeine Initialisierungen >
     #INCLUDE "gtk/gtk.bi" '                      GTK+library / GTK+ Bibliothek >
-    gtk_init(@__FB_ARGC__, @__FB_ARGV__) '             start GKT / GTK starten >
+    gtk_init(@__FB_ARGC__, @__FB_ARGV__) '             start GTK / GTK starten >
     #INCLUDE "libintl.bi" '                               load lib / Lib laden >
     bindtextdomain(PROJ_NAME, EXEPATH & "/locale") '               path / Pfad >
     bind_textdomain_codeset(PROJ_NAME, "UTF-8") '   set encoding / Zeichensatz >

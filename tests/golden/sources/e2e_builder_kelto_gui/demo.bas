@@ -30,7 +30,7 @@ CONST PROJ_LICE = "" '                                                         >
 ' -----------------------------------------------------------------------------
 '<  GTK+kelto:                     general init / Allgemeine Initialisierungen >
     #INCLUDE "gtk/gtk.bi" '                      GTK+library / GTK+ Bibliothek >
-    gtk_init(@__FB_ARGC__, @__FB_ARGV__) '             start GKT / GTK starten >
+    gtk_init(@__FB_ARGC__, @__FB_ARGV__) '             start GTK / GTK starten >
 '<  GTK+kelto:                                           end block / Blockende >
 ' vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv
 
