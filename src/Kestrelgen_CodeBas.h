@@ -81,4 +81,10 @@ bool HANDLERISPATH(const std::string &handler);
 
 // Licence and description texts.
 void LIZENSECODE(const XMLDATA &project, const std::string &prefix);
+// A line of a licence text with its blanks filled: <year> and [yyyy] by the
+// project's year; <copyright holders>, <owner>, <name of author> and [name
+// of copyright owner] by its author; the GPL's "<one line to give the
+// program's name ...>" by its name and synopsis. A missing value leaves a
+// blank that says it is missing.
+std::string LICENCEFILL(const XMLDATA &project, const std::string &line);
 void DESCRIPTIONCODE(const XMLDATA &project, const std::string &prefix);

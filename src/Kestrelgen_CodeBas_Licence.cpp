@@ -1,6 +1,7 @@
 // Kestrelgen_CodeBas_Licence.cpp: the licence text of the project (from its
-// licence file in the data folder) and its long description (from NAME.desc
-// in the project folder), appended to CODEBUF line by line under a prefix.
+// licence file in the data folder, its blanks for year, author and program
+// filled from the project) and its long description (from NAME.desc in the
+// project folder), appended to CODEBUF line by line under a prefix.
 #include "Kestrelgen.h"
 
 namespace {
@@ -20,6 +21,39 @@ void PREFIXED(const std::string &prefix, const std::string &line) {
 }
 
 } // namespace
+
+std::string LICENCEFILL(const XMLDATA &project, const std::string &line) {
+  const XMLDATA &p = project;
+  // Without an author or year the blank stays, saying what is missing.
+  const std::string author =
+      p.AUTH.empty() ? "<author: the project names none yet>" : p.AUTH;
+  const std::string year = p.YEAR.empty() ? "<year: the project names none yet>" : p.YEAR;
+  const std::string what =
+      p.NAME + (p.DESC.empty() ? " <a brief idea of what it does: the project has no synopsis yet>"
+                               : " - " + p.DESC);
+  static const struct {
+    const char *blank;
+    int field; // 0 year, 1 author, 2 name and synopsis
+  } blanks[] = {
+      {"<year>", 0},
+      {"[yyyy]", 0},
+      {"<copyright holders>", 1},
+      {"<owner>", 1},
+      {"<name of author>", 1},
+      {"[name of copyright owner]", 1},
+      {"<one line to give the program's name and a brief idea of what it does.>", 2},
+      {"<one line to give the library's name and a brief idea of what it does.>", 2},
+  };
+  std::string out = line;
+  for (const auto &b : blanks) {
+    const std::string blank = b.blank;
+    const std::string &value = b.field == 0 ? year : b.field == 1 ? author : what;
+    for (size_t at = out.find(blank); at != std::string::npos;
+         at = out.find(blank, at + value.size()))
+      out.replace(at, blank.size(), value);
+  }
+  return out;
+}
 
 void LIZENSECODE(const XMLDATA &project, const std::string &prefix) {
   USERINT &ui = UIOF(project);
@@ -45,7 +79,7 @@ void LIZENSECODE(const XMLDATA &project, const std::string &prefix) {
     ui.RAUSROT("\n" + T("Empty file") + ": " + path + "\n");
   } else {
     const std::vector<std::string> lines = TEXTLINES(data);
-    for (size_t i = 1; i < lines.size(); ++i) PREFIXED(prefix, lines[i]);
+    for (size_t i = 1; i < lines.size(); ++i) PREFIXED(prefix, LICENCEFILL(project, lines[i]));
   }
   ui.RAUS(" >> " + T("Read") + "!\n");
 }

@@ -229,6 +229,9 @@ public:
 
 private:
   void TERMPRINT(uint32_t fg, uint32_t bg, const std::string &text);
+  // The last byte printed to the terminal ('\n' before the first): a
+  // question starts with a blank unless it starts a line.
+  char TERMLAST = '\n';
 };
 
 // A run's batch of writes for the length of a scope: opened at its start,

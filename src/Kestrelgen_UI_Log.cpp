@@ -42,6 +42,7 @@ void USERINT::TERMPRINT(uint32_t fg, uint32_t bg, const std::string &text) {
   if (QUIET && !LOUD) return;
   SETCOLOR(fg, bg);
   std::string t = DOSTXT(text);
+  if (!t.empty()) TERMLAST = t.back();
   std::fwrite(t.data(), 1, t.size(), TERMOUT);
   std::fflush(TERMOUT);
 }

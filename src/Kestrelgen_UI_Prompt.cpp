@@ -1,14 +1,16 @@
 // Kestrelgen_UI_Prompt.cpp: ANTWORT, the one yes/no/cancel prompt: a dialog
 // in a window run (shown by the window module), a line with red mnemonic
 // letters and single keys in the terminal. Input that is not a terminal is
-// read without discarding anything; its end answers Cancel (or the question's
-// safe answer, which Enter also gives), so a prompt never waits for ever. A
-// run that asks nothing (the watch mode) sets the answer beforehand.
+// read without discarding anything; its end, like Enter, gives the answer the
+// line shows in brackets (the question's safe answer, else Cancel), so a
+// prompt never waits for ever. A run that asks nothing (the watch mode) sets
+// the answer beforehand.
 #include "Kestrelgen.h"
 
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 
@@ -46,7 +48,22 @@ int32_t USERINT::ANTWORT(const std::string &question, const std::string &label1,
       UI.LOUD = WAS;
     }
   } loud(*this);
-  const std::string line = question + "? " + label1 + " | " + label2 + " | " + label3;
+  // Every question: a blank before it (unless it starts a line), its
+  // answers, and the one that Enter gives in brackets: the safe one, else
+  // Cancel, which the end of the input gives too.
+  const int32_t given = safe ? safe : 3;
+  std::string last = label3, tail;
+  while (!last.empty() && (last.back() == '\n' || last.back() == ' ')) {
+    tail.insert(tail.begin(), last.back());
+    last.pop_back();
+  }
+  std::string shown = given == 1 ? label1 : given == 2 ? label2 : last;
+  shown.erase(std::remove(shown.begin(), shown.end(), '_'), shown.end());
+  const size_t lead = question.find_first_not_of(' ');
+  const std::string asked = lead == std::string::npos ? std::string() : question.substr(lead);
+  const bool linestart = TERMLAST == '\n' || TERMLAST == ' ';
+  const std::string line = (linestart ? "" : " ") + asked + "? " + label1 + " | " + label2 + " | " +
+                           last + " [" + shown + "]" + tail;
   std::string keys;
   size_t start = 0;
   for (size_t u = line.find('_'); u != std::string::npos; u = line.find('_', start)) {
@@ -78,7 +95,7 @@ int32_t USERINT::ANTWORT(const std::string &question, const std::string &label1,
   }
   RAUS(start < line.size() ? line.substr(start) : std::string());
 
-  int32_t answer = safe ? safe : 3;
+  int32_t answer = given;
   for (;;) {
     int c = READKEY();
     if (c < 0) break; // end of input: the safe answer, else Cancel
@@ -87,7 +104,7 @@ int32_t USERINT::ANTWORT(const std::string &question, const std::string &label1,
       answer = 3;
       break;
     }
-    if (safe && (c == '\r' || c == '\n')) break; // Enter: the safe answer
+    if (c == '\r' || c == '\n') break; // Enter: the answer in brackets
     size_t at = keys.find(static_cast<char>(std::tolower(c)));
     if (c != 0 && at != std::string::npos) {
       answer = static_cast<int32_t>(at + 1);

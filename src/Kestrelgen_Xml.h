@@ -316,6 +316,9 @@ struct XMLSCAN {
   // The first element that only GTK 3's GtkBuilder reads ("<menu>", a menu
   // model at the top; "<style>", an object's style classes), "" for none.
   std::string GTK3MARKUP;
+  // The first construct that only GTK 4's GtkBuilder reads (an object inline
+  // in a property, <layout>, <binding>, <lookup>, <closure>), "" for none.
+  std::string GTK4MARKUP;
 };
 // Why the scanned file is no design for Kestrelgen ("" when it is one): a
 // root element other than <interface> or <glade-interface> (a Qt Designer

@@ -1,7 +1,8 @@
 // Kestrelgen_Xml_Root.cpp: whether a well-formed XML file is a Glade design
 // Kestrelgen can sketch: its root element must be <interface> (GtkBuilder)
 // or <glade-interface> (libglade), and a GtkBuilder file must not require
-// GTK 4 or later, for which FreeBASIC has no binding. Other files are named
+// GTK 4 or later, for which FreeBASIC has no binding, nor, requiring
+// nothing, hold what only GTK 4 writes. Other files are named
 // by what they most likely are.
 #include "Kestrelgen.h"
 
@@ -26,6 +27,10 @@ std::string NOTGLADE(const XMLSCAN &scan) {
       return T("a GTK 4 design: FreeBASIC has no GTK 4 binding");
     if (scan.REQUIRED && MAJOR(scan.VERSION) >= 4)
       return T("a GTK 4 design: FreeBASIC has no GTK 4 binding");
+    // Without a requirement, what only GTK 4 writes tells.
+    if (!scan.REQUIRED && !scan.GTK4MARKUP.empty())
+      return T("a GTK 4 design: FreeBASIC has no GTK 4 binding") + " (" + T("only GTK 4 writes") +
+             " " + scan.GTK4MARKUP + ")";
     return "";
   }
   if (scan.ROOT == "ui") {

@@ -29,6 +29,7 @@ struct PARSE {
   };
   std::vector<OWNER> OWNERS;
   std::vector<bool> OPENS; // one for each element open, the root included
+  std::vector<std::string> ELEMENTS; // the names of the elements open
   // Inside the "visible" property of the object whose item this is (-1:
   // outside), and the property's text so far.
   long VISIBLEOF = -1;
@@ -58,6 +59,22 @@ std::string ATTRS(const gchar **names, const gchar **values, const char *name) {
   return v ? v : "";
 }
 
+// What only GTK 4's GtkBuilder reads, as the element at hand shows it ("" for
+// nothing): an object given inline as a property's value (GTK 4 sets a
+// window's child so, where GTK 3 nests <child>), a layout manager's
+// properties (<layout>, GTK 3 has <packing>), and the expressions of
+// <binding>, <lookup> and <closure>. GTK 3 refuses each of them.
+std::string GTK4ONLY(const char *element, const std::vector<std::string> &open, bool inobject) {
+  const std::string parent = open.empty() ? "" : open.back();
+  if (std::strcmp(element, "object") == 0 && parent.compare(0, 9, "property ") == 0)
+    return "<" + parent + "> " + T("holding an <object>");
+  if (inobject && (std::strcmp(element, "layout") == 0 || std::strcmp(element, "binding") == 0))
+    return std::string("<") + element + ">";
+  if (std::strcmp(element, "lookup") == 0 || std::strcmp(element, "closure") == 0)
+    return std::string("<") + element + ">";
+  return "";
+}
+
 void STARTELEMENT(GMarkupParseContext *context, const gchar *element, const gchar **names,
                   const gchar **values, gpointer data, GError **) {
   PARSE &p = *static_cast<PARSE *>(data);
@@ -84,6 +101,9 @@ void STARTELEMENT(GMarkupParseContext *context, const gchar *element, const gcha
       ((toplevel && std::strcmp(element, "menu") == 0) ||
        (inobject && std::strcmp(element, "style") == 0)))
     s.GTK3MARKUP = std::string("<") + element + ">"; // GTK 2: "Unhandled tag"
+
+  if (s.FORMAT == XMLFORMAT::BUILDER && s.GTK4MARKUP.empty())
+    s.GTK4MARKUP = GTK4ONLY(element, p.ELEMENTS, inobject);
 
   if (std::strcmp(element, "property") == 0) {
     if (inobject && ATTRS(names, values, "name") == "visible") {
@@ -130,6 +150,10 @@ void STARTELEMENT(GMarkupParseContext *context, const gchar *element, const gcha
     }
   }
   p.OPENS.push_back(opens);
+  // A property is kept with its name, for the GTK 4 markup's description.
+  p.ELEMENTS.push_back(std::strcmp(element, "property") == 0
+                           ? "property name=\"" + SHOWNAME(ATTRS(names, values, "name")) + "\""
+                           : std::string(element));
 }
 
 void TEXTOF(GMarkupParseContext *, const gchar *text, gsize len, gpointer data, GError **) {
@@ -146,6 +170,7 @@ void ENDELEMENT(GMarkupParseContext *, const gchar *element, gpointer data, GErr
   if (p.OPENS.empty()) return;
   if (p.OPENS.back()) p.OWNERS.pop_back();
   p.OPENS.pop_back();
+  p.ELEMENTS.pop_back();
 }
 
 } // namespace

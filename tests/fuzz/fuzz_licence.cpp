@@ -33,9 +33,13 @@ void CheckFramed(const std::string &framed, const std::string &raw) {
   }
 }
 
-std::string Expected(const std::vector<std::string> &lines, size_t from, const std::string &prefix) {
+// The licence's lines get their blanks filled (year, author, program); the
+// description's stay as they are.
+std::string Expected(const std::vector<std::string> &lines, size_t from, const std::string &prefix,
+                     bool licence) {
   std::string r;
-  for (size_t i = from; i < lines.size(); ++i) r += Prefixed(prefix, lines[i]);
+  for (size_t i = from; i < lines.size(); ++i)
+    r += Prefixed(prefix, licence ? LICENCEFILL(APP.PROJECT, lines[i]) : lines[i]);
   return r;
 }
 
@@ -69,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       LIZENSECODE(APP.PROJECT, prefix);
       log = fz::Log().substr(from);
       FZ_CHECK(!APP.FAILED, log);
-      FZ_CHECK(CODEBUF == "head\n" + Expected(lines, 1, prefix),
+      FZ_CHECK(CODEBUF == "head\n" + Expected(lines, 1, prefix, true),
                std::string("licence under ") + prefix + ":\n" + fz::Show(CODEBUF));
       FZ_CHECK(log == "File " + fz::Work() + "/data/fuzz.lic >> Read!\n", log);
     }
@@ -85,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     log = fz::Log().substr(from);
     FZ_CHECK(log == "File " + fz::Work() + "/demo.desc >> Read!\n", log);
     FZ_CHECK(!APP.FAILED, log);
-    const std::string want = "head\n" + Expected(lines, 0, prefix);
+    const std::string want = "head\n" + Expected(lines, 0, prefix, false);
     FZ_CHECK(CODEBUF == want, std::string("description under ") + prefix + ":\n" + fz::Show(CODEBUF));
     if (std::string(prefix) == "'< ") {
       size_t at = 5;

@@ -237,6 +237,59 @@ TEST(DesignGtkVersion, Gtk4RequirementsAreRefused) {
   }
 }
 
+// Without a requirement, what only GTK 4 writes (GTK 3 refuses each of
+// these: "Unhandled tag", or, for an object inline in a property, a crash)
+// refuses the file as a GTK 4 design; a stated GTK 3 requirement is taken
+// at its word, and GTK 3's own markup is no sign.
+TEST(DesignGtkVersion, WhatOnlyGtk4WritesRefusesADesignThatRequiresNothing) {
+  const struct {
+    const char *requires;
+    std::string body;
+    const char *shown; // "" when the file is taken
+  } cases[] = {
+      {"", "<property name=\"child\"><object class=\"GtkLabel\" id=\"l\"/></property>",
+       "<property name=\"child\"> holding an <object>"},
+      {"", "<child><object class=\"GtkLabel\" id=\"l\"><layout><property name=\"column\">0</property></layout></object></child>",
+       "<layout>"},
+      {"", "<binding name=\"title\"><lookup name=\"name\">l</lookup></binding>", "<binding>"},
+      {"", "<property name=\"title\"><closure type=\"gchararray\" function=\"f\"/></property>", "<closure>"},
+      {"<requires lib=\"gtk+\" version=\"3.24\"/>",
+       "<property name=\"child\"><object class=\"GtkLabel\" id=\"l\"/></property>", ""},
+      // GTK 3's own: a child, a style class, a packing property, a
+      // property naming another object by its id.
+      {"", "<child><object class=\"GtkLabel\" id=\"l\"><style><class name=\"x\"/></style></object>"
+           "<packing><property name=\"expand\">True</property></packing></child>"
+           "<property name=\"focus\">l</property>", ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.body);
+    xt::LoadSession s;
+    s.RealClasses();
+    s.Write("demo.ui", Builder(std::string(c.requires) + "\n" + Window("GtkWindow", "w", true, c.body)));
+    const std::string out = s.LoadFile("demo.ui");
+    const bool refused = *c.shown != 0;
+    EXPECT_EQ(!(s.P().FLAGS & XML_VALID), refused) << out;
+    EXPECT_EQ(out.find(std::string("a GTK 4 design: FreeBASIC has no GTK 4 binding (only GTK 4 writes ") +
+                       c.shown + ")") != std::string::npos,
+              refused)
+        << out;
+  }
+}
+
+// No file of the corpus (real designs of GTK 2 and GTK 3 programs) shows
+// anything of GTK 4.
+TEST(DesignGtkVersion, NoCorpusDesignShowsGtk4Markup) {
+  for (const std::string &f : kt::CorpusFiles()) {
+    SCOPED_TRACE(f);
+    XMLSCAN scan;
+    std::string error;
+    const std::string ext = f.substr(f.rfind('.'));
+    ASSERT_TRUE(SCANXML(kt::ReadFile(std::string(KESTRELGEN_CORPUS_DIR) + "/" + f), ext, scan, error)) << error;
+    EXPECT_EQ(scan.GTK4MARKUP, "");
+    EXPECT_EQ(NOTGLADE(scan), "");
+  }
+}
+
 // A file whose root is <ui> is named by what it holds: a GtkUIManager
 // description (menu bars, tool bars, pop-ups, accelerators) or a Qt form.
 TEST(DesignRoot, UiFilesAreNamedByTheirContents) {
