@@ -74,7 +74,7 @@ protected:
 };
 
 const std::string MARKED = "Marking: on_cancel_clicked.bas\non_help_clicked.bas\non_ok_clicked.bas\n"
-                           "there are 3 files deprecated!To do? Delete All | Delete Single | No deleting";
+                           "there are 3 files deprecated! To do? Delete All | Delete Single | No deleting [No deleting]";
 
 } // namespace
 
@@ -85,9 +85,9 @@ TEST_F(CleanupRun, AnswersThroughThePseudoTerminal) {
   ASSERT_EQ(r.exitCode, 0) << r.text();
   const std::string out = Section(r.text());
   EXPECT_EQ(out.rfind("\nClean up\n\n" + MARKED + " >> Delete single\n"
-                      "on_cancel_clicked.bas delete? Yes | No | Cancel >> Yes >> Deleted!\n"
-                      "on_help_clicked.bas delete? Yes | No | Cancel >> No\n"
-                      "on_ok_clicked.bas delete? Yes | No | Cancel >> Yes >> Deleted!\n",
+                      "on_cancel_clicked.bas delete? Yes | No | Cancel [No] >> Yes >> Deleted!\n"
+                      "on_help_clicked.bas delete? Yes | No | Cancel [No] >> No\n"
+                      "on_ok_clicked.bas delete? Yes | No | Cancel [No] >> Yes >> Deleted!\n",
                       0),
             0u)
       << out;
@@ -101,7 +101,7 @@ TEST_F(CleanupRun, CtrlCOnTheTerminalCancels) {
   kt::RunResult r = RunPty({"demo.ui", "-N", "-a"}, {{"No deleting", "s"}, {"| Cancel", "y"}, {"| Cancel", "\x03"}});
   ASSERT_EQ(r.exitCode, 0) << r.text();
   const std::string out = Section(r.text());
-  EXPECT_NE(out.find("on_help_clicked.bas delete? Yes | No | Cancel >> Cancel\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("on_help_clicked.bas delete? Yes | No | Cancel [No] >> Cancel\n"), std::string::npos) << out;
   EXPECT_EQ(out.find("on_ok_clicked.bas delete?"), std::string::npos) << out;
   ExpectLeft(false, false, true, true);
 }
@@ -127,7 +127,7 @@ TEST_F(CleanupRun, CancelInTheMiddleLeavesTheRest) {
   kt::RunResult r = Run({"demo.ui", "-N", "-a"}, "syc");
   ASSERT_EQ(r.exitCode, 0) << r.text();
   const std::string out = Section(r.text());
-  EXPECT_NE(out.find("on_help_clicked.bas delete? Yes | No | Cancel >> Cancel\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("on_help_clicked.bas delete? Yes | No | Cancel [No] >> Cancel\n"), std::string::npos) << out;
   EXPECT_EQ(out.find("on_ok_clicked.bas delete?"), std::string::npos) << out;
   ExpectLeft(false, false, true, true);
   // The input ending at the "To do" prompt deletes nothing either.
@@ -177,12 +177,12 @@ TEST_F(CleanupRun, ConfirmingWithClosedInputKeepsEverything) {
   ExpectLeft(false, true, true, true);
   for (const char *f : {STALE[0], STALE[1]}) ASSERT_EQ(unlink((proj / f).c_str()), 0);
   r = Run({"demo.ui", "-N", "-a"});
-  EXPECT_NE(Section(r.text()).find("on_ok_clicked.bas delete? Yes | No | Cancel >> No\n"), std::string::npos)
+  EXPECT_NE(Section(r.text()).find("on_ok_clicked.bas delete? Yes | No | Cancel [No] >> No\n"), std::string::npos)
       << r.text();
   ExpectLeft(false, false, false, true);
   // Enter on the terminal is No as well.
   r = RunPty({"demo.ui", "-N", "-a"}, {{"| Cancel", "\r"}});
-  EXPECT_NE(Section(r.text()).find("on_ok_clicked.bas delete? Yes | No | Cancel >> No\n"), std::string::npos)
+  EXPECT_NE(Section(r.text()).find("on_ok_clicked.bas delete? Yes | No | Cancel [No] >> No\n"), std::string::npos)
       << r.text();
   ExpectLeft(false, false, false, true);
 }
@@ -235,7 +235,7 @@ TEST_F(CleanupRun, OneFileIsAskedWithDashAAndDeletedWithDashCapitalA) {
   ASSERT_EQ(r.exitCode, 0) << r.text();
   const std::string one = "Marking: on_ok_clicked.bas\nthere is 1 file deprecated:\n";
   const std::string out = Section(r.text());
-  EXPECT_EQ(out.rfind("\nClean up\n\n" + one + "on_ok_clicked.bas delete? Yes | No | Cancel >> No\n"
+  EXPECT_EQ(out.rfind("\nClean up\n\n" + one + "on_ok_clicked.bas delete? Yes | No | Cancel [No] >> No\n"
                       "\nClean up\n\n" + one + "on_ok_clicked.bas >> Deleted!\n",
                       0),
             0u)

@@ -94,7 +94,7 @@ TEST(RunControl, StartGuiPromptAnswersAndBlockingOption) {
   if (!HaveDisplay()) GTEST_SKIP() << "needs a display (the test command runs ctest under xvfb-run)";
   kt::ProgramCopy p;
   kt::TempDir cwd;
-  const std::string prompt = "Start GUI? Yes | No | Cancel\n";
+  const std::string prompt = "Start GUI? Yes | No | Cancel [Cancel]\n";
 
   kt::RunOptions o = kt::RunOptions::Args({"missing.ui"}, cwd.path());
   o.display = true;
@@ -132,6 +132,7 @@ TEST(RunControl, SketchingPromptThroughPipeAndTerminal) {
   } cases[] = {
       {false, "y", " >> Yes\n"},    {false, "qn", " >> No\n"}, {false, "", " >> Cancel\n"},
       {true, "Y", " >> Yes\n"},     {true, "n", " >> No\n"},   {true, "c", " >> Cancel\n"},
+      {true, "\r", " >> Cancel\n"}, // Enter: the answer in brackets
   };
   for (const Case &c : cases) {
     kt::TempDir proj;
@@ -139,7 +140,7 @@ TEST(RunControl, SketchingPromptThroughPipeAndTerminal) {
     kt::RunOptions o = kt::RunOptions::Args({proj / "demo.ui", "-n"});
     if (c.pty) {
       o.pty = true;
-      o.script = {{"Sketching? Yes | No | Cancel", c.keys}};
+      o.script = {{"Sketching? Yes | No | Cancel [Cancel]", c.keys}};
     } else {
       o.input = c.keys;
     }
@@ -147,7 +148,7 @@ TEST(RunControl, SketchingPromptThroughPipeAndTerminal) {
     SCOPED_TRACE((c.pty ? "pty " : "pipe ") + c.keys);
     EXPECT_FALSE(r.timedOut);
     EXPECT_EQ(r.exitCode, 0) << r.text();
-    EXPECT_NE(r.text().find("Sketching? Yes | No | Cancel" + c.answer), std::string::npos) << r.text();
+    EXPECT_NE(r.text().find("Sketching? Yes | No | Cancel [Cancel]" + c.answer), std::string::npos) << r.text();
     EXPECT_EQ(kt::Exists(proj / "demo.bas"), c.answer == " >> Yes\n");
   }
 }

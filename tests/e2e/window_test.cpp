@@ -140,18 +140,18 @@ TEST(WindowRun, StartGuiOfferOpensAFullWindow) {
   o.timeoutMs = 40000;
   Seen seen;
   std::thread driver(
-      [&] { seen = Drive(p.exe(), "Kestrelgen(3.0): no XML file.ui", ShotPath("window-start-gui.png")); });
+      [&] { seen = Drive(p.exe(), "Kestrelgen(3.0): no XML file", ShotPath("window-start-gui.png")); });
   kt::RunResult r = kt::Run(p.exe(), o);
   driver.join();
-  ASSERT_FALSE(seen.window.empty()) << "no window titled Kestrelgen(3.0): no XML file.ui appeared after the offer; "
+  ASSERT_FALSE(seen.window.empty()) << "no window titled Kestrelgen(3.0): no XML file appeared after the offer; "
                                     << "its windows: " << seen.title << "\n" << r.output;
-  EXPECT_EQ(seen.title, "Kestrelgen(3.0): no XML file.ui");
+  EXPECT_EQ(seen.title, "Kestrelgen(3.0): no XML file");
   EXPECT_TRUE(IsPng(seen.shot)) << seen.error;
   EXPECT_FALSE(r.timedOut);
   EXPECT_EQ(r.exitCode, 0);
   // From the answer on the messages go to the window.
   const std::string text = r.text();
-  const std::string prompt = "Start GUI? Yes | No | Cancel\n";
+  const std::string prompt = "Start GUI? Yes | No | Cancel [Cancel]\n";
   ASSERT_NE(text.find(prompt), std::string::npos) << text;
   EXPECT_EQ(text.substr(text.find(prompt) + prompt.size()), "") << text;
 }

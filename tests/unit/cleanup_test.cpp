@@ -216,12 +216,12 @@ TEST_F(Cleanup, OneStaleFileIsAskedAboutOrDeletedAtOnce) {
     bool deleted;
     const char *tail;
   } cases[] = {
-      {0, "xy", true, "on_gone.bas delete? Yes | No | Cancel >> Yes >> Deleted!\n"},
-      {0, "n", false, "on_gone.bas delete? Yes | No | Cancel >> No\n"},
+      {0, "xy", true, "on_gone.bas delete? Yes | No | Cancel [No] >> Yes >> Deleted!\n"},
+      {0, "n", false, "on_gone.bas delete? Yes | No | Cancel [No] >> No\n"},
       // The end of the input and Enter answer No, the safe answer.
-      {0, "", false, "on_gone.bas delete? Yes | No | Cancel >> No\n"},
-      {0, "\n", false, "on_gone.bas delete? Yes | No | Cancel >> No\n"},
-      {0, "c", false, "on_gone.bas delete? Yes | No | Cancel >> Cancel\n"},
+      {0, "", false, "on_gone.bas delete? Yes | No | Cancel [No] >> No\n"},
+      {0, "\n", false, "on_gone.bas delete? Yes | No | Cancel [No] >> No\n"},
+      {0, "c", false, "on_gone.bas delete? Yes | No | Cancel [No] >> Cancel\n"},
       {1, "", true, "on_gone.bas >> Deleted!\n"},
   };
   for (const Case &c : cases) {
@@ -240,7 +240,7 @@ TEST_F(Cleanup, OneStaleFileIsAskedAboutOrDeletedAtOnce) {
 }
 
 TEST_F(Cleanup, SeveralStaleFilesAskWhatToDo) {
-  const std::string todo = "there are 3 files deprecated!To do? Delete All | Delete Single | No deleting";
+  const std::string todo = "there are 3 files deprecated! To do? Delete All | Delete Single | No deleting [No deleting]";
   const std::string asked = "there are 3 files deprecated!"; // "-A": no question
   struct Case {
     int32_t noconfirm;
@@ -288,8 +288,8 @@ TEST_F(Cleanup, DeleteSingleListsTheFolderAgain) {
   EXPECT_EQ(APP.PROJECT.CLEARHANDLER(0), 3);
   ASSERT_EQ(unlink((dir / "on_b_gone.bas").c_str()), 0);
   EXPECT_EQ(APP.PROJECT.CLEARHANDLER(2), 2);
-  EXPECT_EQ(Log(), "on_a_gone.bas delete? Yes | No | Cancel >> No\n"
-                   "on_c_gone.bas delete? Yes | No | Cancel >> No\n");
+  EXPECT_EQ(Log(), "on_a_gone.bas delete? Yes | No | Cancel [No] >> No\n"
+                   "on_c_gone.bas delete? Yes | No | Cancel [No] >> No\n");
 }
 
 TEST_F(Cleanup, FailedDeletionIsReportedAndTheRunGoesOn) {
@@ -307,7 +307,7 @@ TEST_F(Cleanup, FailedDeletionIsReportedAndTheRunGoesOn) {
         const std::string log = Log().substr(start);
         const std::string failed =
             mode == 3 ? "on_b_gone.bas >> ERROR!\n"
-                      : "on_b_gone.bas delete? Yes | No | Cancel >> Yes >> Error: can't kill!\n";
+                      : "on_b_gone.bas delete? Yes | No | Cancel [No] >> Yes >> Error: can't kill!\n";
         EXPECT_NE(log.find(failed), std::string::npos) << log;
         EXPECT_EQ(Count(log, "Deleted!"), 2u) << log;
         EXPECT_TRUE(Has("on_b_gone.bas"));

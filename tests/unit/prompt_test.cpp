@@ -62,7 +62,7 @@ TEST(Prompt, LineShowsMnemonicsInRedWithoutUnderscores) {
   std::string out = WithInput("y", [&] { answer = APP.ANTWORT("Sketching", "_Yes", "_No", "_Cancel"); });
   EXPECT_EQ(answer, 1);
   EXPECT_EQ(out, PLAIN + "Sketching? " + RED + "Y" + PLAIN + "es | " + RED + "N" + PLAIN +
-                     "o | " + RED + "C" + PLAIN + "ancel");
+                     "o | " + RED + "C" + PLAIN + "ancel [Cancel]");
 }
 
 TEST(Prompt, KeysAnswerByTheirPositionInTheKeyList) {
@@ -87,8 +87,8 @@ TEST(Prompt, KeysAnswerByTheirPositionInTheKeyList) {
 }
 
 // A question with a safe answer (the clean-up's No) gives it for Enter and
-// at the end of the input; other keys answer as ever. Without one, Enter is
-// passed over and the end of the input is Cancel.
+// at the end of the input; other keys answer as ever. Without one (or with
+// none of the three), Enter and the end of the input give Cancel.
 TEST(Prompt, SafeAnswerForEnterAndTheEndOfTheInput) {
   const struct {
     int32_t safe;
@@ -96,7 +96,7 @@ TEST(Prompt, SafeAnswerForEnterAndTheEndOfTheInput) {
     int32_t answer;
   } cases[] = {
       {2, "", 2}, {2, "\n", 2}, {2, "\r", 2}, {2, "xy", 1}, {2, "c", 3},
-      {3, "", 3}, {3, "\na", 3}, {0, "\n", 3}, {0, "\ny", 1}, {7, "\ny", 1}, // no such answer: none
+      {3, "", 3}, {3, "\na", 3}, {0, "\n", 3}, {0, "\ny", 3}, {7, "\ny", 3}, // no such answer: Cancel
   };
   for (const auto &c : cases) {
     int32_t answer = 0;
@@ -107,7 +107,7 @@ TEST(Prompt, SafeAnswerForEnterAndTheEndOfTheInput) {
 
 TEST(Prompt, LabelEndingWithLineEndEndsThePromptLine) {
   std::string out = WithInput("n", [] { APP.ANTWORT("Start GUI", "_Yes", "_No", "_Cancel\n"); });
-  EXPECT_EQ(out.substr(out.size() - 6), "ancel\n");
+  EXPECT_EQ(out.substr(out.size() - 15), "ancel [Cancel]\n");
 }
 
 TEST(MessageLog, ColoursOfThePrintOperations) {

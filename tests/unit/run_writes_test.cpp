@@ -81,7 +81,7 @@ TEST(RunWrites, AQuestionIsNeverHeldBack) {
   close(saved);
 
   EXPECT_EQ(answer, 1);
-  EXPECT_EQ(asked, "File a.bas >> Written!\nGo on? Yes | No | Cancel");
+  EXPECT_EQ(asked, "File a.bas >> Written!\nGo on? Yes | No | Cancel [Cancel]");
   EXPECT_TRUE(inplace);
   EXPECT_EQ(env.Log(), asked + "File b.bas >> Written!\n");
   EXPECT_EQ(kt::ReadFile(dir / "b.bas"), "b\n");

@@ -21,8 +21,8 @@ CONST PROJ_LICE = "GNU General Public License v3.0 or later" '                 >
 '<                                                                             >
 '< License / Lizenz:                                                           >
 '<                                                                             >
-'< <one line to give the program's name and a brief idea of what it does.>     >
-'< Copyright (C) <year>  <name of author>                                      >
+'< demo - A small demo                                                         >
+'< Copyright (C) 2027  Ada Example                                             >
 '<                                                                             >
 '< This program is free software: you can redistribute it and/or modify        >
 '< it under the terms of the GNU General Public License as published by        >

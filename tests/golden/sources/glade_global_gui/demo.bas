@@ -18,7 +18,7 @@ CONST PROJ_LICE = "MIT License" '                                              >
 '<                                                                             >
 '< License / Lizenz:                                                           >
 '<                                                                             >
-'< Copyright (c) <year> <copyright holders>                                    >
+'< Copyright (c) 2027 <author: the project names none yet>                     >
 '<                                                                             >
 '< Permission is hereby granted, free of charge, to any person                 >
 '< obtaining a copy of this software and associated documentation files        >

@@ -18,7 +18,7 @@ CONST PROJ_LICE = "BSD 2-Clause License" '                                     >
 '<                                                                             >
 '< License / Lizenz:                                                           >
 '<                                                                             >
-'< Copyright (c) <year> <owner>                                                >
+'< Copyright (c) 2027 <author: the project names none yet>                     >
 '<                                                                             >
 '< Redistribution and use in source and binary forms, with or without          >
 '< modification, are permitted provided that the following conditions are      >
