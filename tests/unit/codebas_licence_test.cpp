@@ -1,6 +1,8 @@
 // Unit tests of the licence catalogue and the licence and description texts:
 // the shipped licence files, the catalogue's entries and combo-box rows, and
 // the prefixed lines appended to CODEBUF.
+#include <regex>
+
 #include "codebas_support.h"
 #include "kelto/Kestrelgen_kelto_Gtk.h"
 
@@ -152,6 +154,64 @@ TEST(CodeBasLicence, LicenceTextUnderEachPrefix) {
     EXPECT_EQ(env.Log(), "File " + path + " >> Read!\n");
   }
   EXPECT_FALSE(APP.FAILED);
+}
+
+// Every shipped licence gets the project's year, author and program in its
+// blanks; no blank is left. Without an author or synopsis the blank says
+// what the project lacks.
+TEST(CodeBasLicence, ShippedLicencesHaveTheirBlanksFilled) {
+  cbt::Env env;
+  cbt::LoadLicences();
+  const struct {
+    const char *file;
+    std::vector<std::string> lines; // filled lines the text must hold
+  } cases[] = {
+      {"MIT.lic", {"Copyright (c) 2031 Ada Example"}},
+      {"BSD-2-Clause.lic", {"Copyright (c) 2031 Ada Example"}},
+      {"BSD-3-Clause.lic", {"Copyright (c) 2031 Ada Example"}},
+      {"Apache-2.0.lic", {"Copyright 2031 Ada Example"}},
+      {"GPL-2.0-or-later.lic", {"todo - A list of things to do", "Copyright (C) 2031  Ada Example"}},
+      {"GPL-3.0-or-later.lic", {"todo - A list of things to do", "Copyright (C) 2031  Ada Example"}},
+      {"LGPL-2.1-or-later.lic", {"todo - A list of things to do", "Copyright (C) 2031  Ada Example"}},
+      {"LGPL-3.0-or-later.lic", {"todo - A list of things to do", "Copyright (C) 2031  Ada Example"}},
+      {"MPL-2.0.lic", {}},
+  };
+  const std::vector<std::string> files =
+      LISTFILES(std::string(KESTRELGEN_SOURCE_DIR) + "/data", "*.lic", true);
+  EXPECT_EQ(files.size(), std::size(cases)) << "a shipped licence without a row here";
+  // A blank: words in angle or square brackets (a web address in angle
+  // brackets is none).
+  const std::regex blank("<[A-Za-z' ]+[.]?>|\\[[A-Za-z ]+\\]");
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string text = kt::ReadFile(std::string(KESTRELGEN_SOURCE_DIR) + "/data/" + c.file);
+    APP.PROJECT.LICE = TEXTLINES(text)[0];
+    APP.PROJECT.NAME = "todo";
+    APP.PROJECT.DESC = "A list of things to do";
+    APP.PROJECT.AUTH = "Ada Example";
+    APP.PROJECT.YEAR = "2031";
+    CODEBUF.clear();
+    LIZENSECODE(APP.PROJECT, "  ");
+    std::smatch m;
+    EXPECT_FALSE(std::regex_search(CODEBUF, m, blank)) << m.str(0) << "\n" << CODEBUF;
+    for (const std::string &line : c.lines)
+      EXPECT_NE(("\n" + CODEBUF).find("\n  " + line + "\n"), std::string::npos) << line << "\n" << CODEBUF;
+
+    // No author, no synopsis, no year: each blank says what is missing.
+    APP.PROJECT.AUTH.clear();
+    APP.PROJECT.DESC.clear();
+    APP.PROJECT.YEAR.clear();
+    CODEBUF.clear();
+    LIZENSECODE(APP.PROJECT, "  ");
+    const bool author = !c.lines.empty();
+    EXPECT_EQ(CODEBUF.find("<author: the project names none yet>") != std::string::npos, author) << CODEBUF;
+    EXPECT_EQ(CODEBUF.find("<year: the project names none yet>") != std::string::npos, author) << CODEBUF;
+    EXPECT_EQ(CODEBUF.find("todo <a brief idea of what it does: the project has no synopsis yet>") !=
+                  std::string::npos,
+              c.lines.size() == 2)
+        << CODEBUF;
+  }
+  EXPECT_FALSE(APP.FAILED) << env.Log();
 }
 
 TEST(CodeBasLicence, LicenceTextSpecialCases) {
