@@ -15,10 +15,15 @@ std::string HELPTEXT(bool window) {
        ".[ui|glade|gtkbuilder]]\n";
   h += T("  Example: ") + "kestrelgen ~/project/MYFILE.ui -n -I -t\n";
   h += T(" Executes: ") + "MYFILE.ui " + T("in folder") + " ~/project/\n";
-  // The example's options, one line each, as the list below gives them.
-  h += T("  Options: ") + "-n " + T("ask before sketching the .bas files") + "\n";
-  h += "           -I " + T("no I18N support in the main program") + "\n";
-  h += "           -t " + T("use the kelto folder for the generated modules") + "\n";
+  // The example's options, one line each, under the first whatever the
+  // label's length in the language shown.
+  const std::string label = T("  Options: ");
+  size_t width = 0;
+  for (char c : label) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  const std::string under(width, ' ');
+  h += label + "-n " + T("ask before sketching the .bas files") + "\n";
+  h += under + "-I " + T("no I18N support in the main program") + "\n";
+  h += under + "-t " + T("use the kelto folder for the generated modules") + "\n";
   h += "\n";
   h += "Kestrelgen " + T("runs through the steps") + "\n";
   static const char *const steps[] = {

@@ -31,6 +31,17 @@ TEST(RunControl, HelpTextByteForByte) {
   kt::ExpectGolden(r.output, "runcontrol/help.txt");
 }
 
+// The German help: the example's options stand one under the other below
+// the longer German label.
+TEST(RunControl, GermanHelpTextByteForByte) {
+  kt::ProgramCopy p;
+  kt::RunOptions o = kt::RunOptions::Args({"-h"});
+  o.env.push_back("LANGUAGE=de");
+  kt::RunResult r = kt::Run(p.exe(), o);
+  EXPECT_EQ(r.exitCode, 0);
+  kt::ExpectGolden(r.output, "runcontrol/help.de.txt");
+}
+
 TEST(RunControl, VersionLineWinsAndNothingIsLoaded) {
   kt::ProgramCopy p;
   const std::regex version("\nWelcome to Kestrelgen\\(3\\.0\\)!\n\nKestrelgen 3\\.0\ncompiled: [0-9]{4}-[0-9]{2}-[0-9]{2}, [0-9]{2}:[0-9]{2}:[0-9]{2}"
