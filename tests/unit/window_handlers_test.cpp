@@ -2,6 +2,8 @@
 // entry, the two save entries, the help display, the about dialog and the
 // size handler. Dialogs are answered from a timeout, as a user would answer
 // them.
+#include <algorithm>
+
 #include "testsupport.h"
 #include "window_fixture.h"
 
@@ -139,6 +141,31 @@ TEST_F(Handlers, GenerateReadsTheWindowAndKeepsOneMainProgram) {
   // The second run wrote the declarations module and nothing else.
   EXPECT_EQ(ViewText(), "Sketching bas files\n\nFolder " + (project / "kelto") +
                             "\nFile demo_kelto.bas >> Written!\nDone!\n");
+}
+
+// The GTK version changed in the window after the load: the sketch names
+// the main program's line that includes the other GTK, as the report would.
+TEST_F(Handlers, GenerateNamesTheMainProgramsLineWhenTheGtkVersionChanged) {
+  kt::TempDir project;
+  kt::WriteFile(project / "demo.ui", "<interface>\n  <object class=\"GtkWindow\" id=\"win\"/>\n</interface>\n");
+  Load(project / "demo.ui");
+  ASSERT_TRUE(APP.PROJECT.FLAGS & XML_VALID) << ViewText();
+  gtk_entry_set_text(GTK_ENTRY(GUI.EntGtkVer), "2.16");
+  on_ActGenerate_activate(GTK_ACTION(kw::Obj("action2")), nullptr);
+  const std::string main = kt::ReadFile(project / "demo.bas");
+  const size_t include = main.find("    #INCLUDE \"gtk/gtk.bi\"");
+  ASSERT_NE(include, std::string::npos) << main;
+  const std::string line = std::to_string(std::count(main.begin(), main.begin() + include, '\n') + 1);
+  EXPECT_EQ(ViewText().find("now needs"), std::string::npos) << ViewText();
+
+  gtk_entry_set_text(GTK_ENTRY(GUI.EntGtkVer), "3.0");
+  on_ActGenerate_activate(GTK_ACTION(kw::Obj("action2")), nullptr);
+  EXPECT_NE(ViewText().find("demo.bas:" + line + ": includes GTK 2; the project now needs GTK 3: "),
+            std::string::npos)
+      << ViewText();
+  EXPECT_EQ(kt::ReadFile(project / "demo.bas"), main);
+  EXPECT_NE(kt::ReadFile(project / "demo_kelto.bas").find("\n#IFNDEF __USE_GTK3__\n  #ERROR Kestrelgen: demo.bas:" + line),
+            std::string::npos);
 }
 
 TEST_F(Handlers, SaveEntriesEnterTheirFolders) {
