@@ -436,6 +436,33 @@ TEST_F(Template, ACutWriteOfTheCharsetKeepsTheOldTemplate) {
   EXPECT_NE(Pot().find("charset=UTF-8\\n"), std::string::npos) << Pot();
 }
 
+// An xgettext that fails without a word still gets its failure named on the
+// line of its run in a terminal run; one that complains has its complaint
+// shown there instead.
+TEST_F(Template, AFailedRunIsNamedAlsoWhenXgettextSaysNothing) {
+  kt::TempDir bin;
+  const auto path = StandIn(bin, "[ -n \"$KESTRELGEN_SAY\" ] && echo \"$KESTRELGEN_SAY\" >&2\nexit 1\n");
+  for (const char *say : {"", "xgettext: the disk is on fire"}) {
+    SCOPED_TRACE(say);
+    kt::EnvVar said("KESTRELGEN_SAY", say);
+    APP.FAILED = false;
+    const size_t from = Log().size();
+    APP.GENI18N();
+    const std::string log = Log().substr(from);
+    EXPECT_TRUE(APP.FAILED) << log;
+    for (const char *pattern : {"*.bas", "*.ui"}) {
+      const std::string head = std::string("xgettext(") + pattern + ")";
+      const size_t at = log.find(head);
+      ASSERT_NE(at, std::string::npos) << log;
+      const std::string line = log.substr(at, log.find('\n', at) - at);
+      EXPECT_EQ(line.find("Can't run") != std::string::npos, !*say) << log;
+    }
+    if (*say) {
+      EXPECT_NE(log.find(say), std::string::npos) << log;
+    }
+  }
+}
+
 // In a window run the result goes into the message view, followed by what
 // xgettext said.
 TEST_F(Template, WindowRunShowsTheResultInTheMessageView) {

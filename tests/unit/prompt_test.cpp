@@ -150,6 +150,37 @@ TEST(MessageLog, ColoursFollowTheTerminalOfEachStream) {
   APP.ERRCOLOURS = oldErrColours;
 }
 
+// --color=never and --color=always hold for both streams, whatever each
+// is connected to.
+TEST(MessageLog, ColourOptionHoldsForBothStreams) {
+  kt::EnvVar term("TERM", std::string("xterm"));
+  kt::EnvVar noColor("NO_COLOR", std::nullopt);
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(null, 0);
+  const bool oldColours = APP.COLOURS, oldErrColours = APP.ERRCOLOURS;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const int saved1 = dup(1), saved2 = dup(2);
+  for (const int mode : {CMDLINE::COLOR_NEVER, CMDLINE::COLOR_ALWAYS})
+    for (const bool onTerminal : {true, false}) {
+      SCOPED_TRACE(std::string(mode == CMDLINE::COLOR_NEVER ? "never" : "always") +
+                   (onTerminal ? ", both streams on a terminal" : ", both streams elsewhere"));
+      dup2(onTerminal ? slave : null, 1);
+      dup2(onTerminal ? slave : null, 2);
+      APP.SETCOLOURS(mode);
+      const bool out = APP.COLOURS, err = APP.ERRCOLOURS;
+      dup2(saved1, 1);
+      dup2(saved2, 2);
+      EXPECT_EQ(out, mode == CMDLINE::COLOR_ALWAYS);
+      EXPECT_EQ(err, mode == CMDLINE::COLOR_ALWAYS);
+    }
+  for (const int fd : {saved1, saved2, null, master, slave}) close(fd);
+  APP.COLOURS = oldColours;
+  APP.ERRCOLOURS = oldErrColours;
+}
+
 TEST(MessageLog, FolderAndFileReports) {
   char here[4096];
   ASSERT_NE(getcwd(here, sizeof here), nullptr);
