@@ -124,6 +124,21 @@ TEST_F(CleanupRun, CtrlDOnTheTerminalGivesEachQuestionItsSafeAnswer) {
   ExpectLeft(false, true, true, true);
 }
 
+// "-q" hides the report, never a question: each question's line is shown
+// whole, with the file it asks about, before the run waits for its key.
+TEST_F(CleanupRun, QuietRunStillShowsEveryQuestion) {
+  Generate();
+  kt::RunResult r = RunPty({"demo.ui", "-N", "-a", "-q"},
+                           {{"No deleting", "s"}, {"| Cancel", "n"}, {"| Cancel", "n"}, {"| Cancel", "n"}});
+  ASSERT_EQ(r.exitCode, 0) << r.text();
+  EXPECT_FALSE(r.timedOut) << r.text();
+  const std::string text = r.text();
+  EXPECT_TRUE(std::regex_search(text, std::regex("Delete.All[^\n]*Delete.Single[^\n]*No.deleting"))) << text;
+  for (const char *f : STALE)
+    EXPECT_TRUE(std::regex_search(text, std::regex(std::string("(^|\n)") + f + "[^\n]*Cancel"))) << f << "\n" << text;
+  ExpectLeft(false, true, true, true);
+}
+
 TEST_F(CleanupRun, AnswersThroughAPipe) {
   Generate();
   kt::RunResult r = Run({"demo.ui", "-N", "-a"}, "a");
