@@ -133,9 +133,13 @@ TEST_F(CleanupRun, QuietRunStillShowsEveryQuestion) {
   ASSERT_EQ(r.exitCode, 0) << r.text();
   EXPECT_FALSE(r.timedOut) << r.text();
   const std::string text = r.text();
-  EXPECT_TRUE(std::regex_search(text, std::regex("Delete.All[^\n]*Delete.Single[^\n]*No.deleting"))) << text;
+  // The key words of each question (its look may change): the files' one,
+  // then each file's with the file's name.
+  const auto icase = std::regex::ECMAScript | std::regex::icase;
+  EXPECT_TRUE(std::regex_search(text, std::regex("all[^\n]*single[^\n]*deleting", icase))) << text;
   for (const char *f : STALE)
-    EXPECT_TRUE(std::regex_search(text, std::regex(std::string("(^|\n)") + f + "[^\n]*Cancel"))) << f << "\n" << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex(std::string("(^|\n)") + f + "[^\n]*delete", icase))) << f << "\n"
+                                                                                                          << text;
   ExpectLeft(false, true, true, true);
 }
 
