@@ -47,7 +47,7 @@ static GladeXML *load_from_code(const char *file) {
 }
 
 int main(int argc, char **argv) {
-  gtk_init(&argc, &argv);
+  STARTPROBE_INIT(&argc, &argv, "gladerun_probe");
   if (argc < 4 || argc > 5 || (strcmp(argv[1], "file") != 0 && strcmp(argv[1], "code") != 0)) {
     fprintf(stderr, "usage: gladerun_probe file|code FILE MAINID [IMAGEID]\n");
     return 1;

@@ -14,7 +14,7 @@
 #include "startprobe.h"
 
 int main(int argc, char **argv) {
-  gtk_init(&argc, &argv);
+  STARTPROBE_INIT(&argc, &argv, "gtkrun_probe");
   if (argc != 3) {
     fprintf(stderr, "usage: gtkrun_probe FILE MAINID\n");
     return 1;

@@ -1,5 +1,5 @@
-/* startprobe.h: the end of a sketched program's start, shared by the GTK
- * probes (gtkrun_probe.c, gladerun_probe.c): connect gtk_main_quit to the
+/* startprobe.h: the start of GTK and the end of a sketched program's start,
+ * shared by the GTK probes (gtkrun_probe.c, gladerun_probe.c): connect gtk_main_quit to the
  * main window's destroy signal, show the window and run the main loop; once
  * the display has mapped the window (its map event) it gets the delete event
  * of the window manager's close button. Returns 0 when the loop ended through
@@ -20,6 +20,18 @@
 
 static gboolean startprobe_mapped, startprobe_destroyed;
 static const char *startprobe_name;
+
+/* GTK on the test display. The virtual display of the tests hangs up on a
+ * new connection now and then, without a reply, when several clients come
+ * and go at once (about one in fifty, with or without load): such a refusal
+ * comes at once, and the next connection is taken, so the opening is tried
+ * again a few times. A display that is not there fails every time. */
+static void STARTPROBE_INIT(int *argc, char ***argv, const char *name) {
+  for (int i = 0; i < 20; ++i)
+    if (gtk_init_check(argc, argv)) return;
+  fprintf(stderr, "%s: cannot open display %s\n", name, getenv("DISPLAY") ? getenv("DISPLAY") : "");
+  exit(1);
+}
 
 static gboolean startprobe_close(gpointer window) {
   GdkEvent *event = gdk_event_new(GDK_DELETE);
