@@ -93,7 +93,11 @@ int32_t XMLDATA::CLEARHANDLER(int32_t mode, std::vector<std::string> *found) {
     if (mode == 1) {
       ui.RAUSBLAU(shown + "\n");
     } else if (mode == 2) {
+      // The file is part of the question, which "-q" shows as well.
+      const bool loud = ui.LOUD;
+      ui.LOUD = true;
       ui.RAUSROT(shown);
+      ui.LOUD = loud;
       // No is the answer that Enter and the end of the input give.
       int32_t a = ui.ANTWORT(" " + T("delete"), T("_Yes"), T("_No"), T("_Cancel"), 2,
                              T("Delete the callback file") + "\n" + ui.FILENAME2UTF8(folder + "/" + file) + "?");

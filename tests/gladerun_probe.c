@@ -4,13 +4,14 @@
  * builds it (glade_parser_parse_buffer, the loader given the file name beside
  * the executable, each top level built), fetch the main window, connect
  * gtk_main_quit to its destroy signal, show it and run the main loop; once
- * the window is mapped it gets the delete event of the window manager's
- * close button. The folder of FILE stands for the executable's folder.
+ * the display has mapped the window it gets the delete event of the window
+ * manager's close button. The folder of FILE stands for the executable's folder.
  * Usage: gladerun_probe file|code FILE MAINID [IMAGEID]; with IMAGEID, that
  * GtkImage must have the pixbuf its relative file name names.
  * Exit 0 when the loop ended through the window's destroy; 2 when the file
- * does not load, 3 when MAINID is no window, 4 when the window never maps
- * or does not end the loop, 5 when the image has no pixbuf. */
+ * does not load, 3 when MAINID is no window, 4 when showing the window does
+ * not map it or closing it does not destroy it, 5 when the image has no
+ * pixbuf. */
 #include <glade/glade.h>
 #include <glade/glade-build.h>
 #include <glade/glade-parser.h>
@@ -46,7 +47,7 @@ static GladeXML *load_from_code(const char *file) {
 }
 
 int main(int argc, char **argv) {
-  gtk_init(&argc, &argv);
+  STARTPROBE_INIT(&argc, &argv, "gladerun_probe");
   if (argc < 4 || argc > 5 || (strcmp(argv[1], "file") != 0 && strcmp(argv[1], "code") != 0)) {
     fprintf(stderr, "usage: gladerun_probe file|code FILE MAINID [IMAGEID]\n");
     return 1;

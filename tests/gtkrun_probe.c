@@ -1,12 +1,12 @@
 /* gtkrun_probe.c: does what a sketched GtkBuilder program does at its start
  * and end, with the GTK it is built against (once GTK 2, once GTK 3): load
  * the GUI-XML file, fetch the main window, connect gtk_main_quit to its
- * destroy signal, show it and run the main loop; once the window is mapped it
- * gets the delete event of the window manager's close button. Usage:
- * gtkrun_probe FILE MAINID.
+ * destroy signal, show it and run the main loop; once the display has mapped
+ * the window it gets the delete event of the window manager's close button.
+ * Usage: gtkrun_probe FILE MAINID.
  * Exit 0 when the loop ended through the window's destroy; 2 when the file
- * does not load, 3 when MAINID is no window, 4 when the window never maps
- * or does not end the loop.
+ * does not load, 3 when MAINID is no window, 4 when showing the window does
+ * not map it or closing it does not destroy it.
  * Run with G_DEBUG=fatal-criticals to make any critical fatal. */
 #include <gtk/gtk.h>
 #include <stdio.h>
@@ -14,7 +14,7 @@
 #include "startprobe.h"
 
 int main(int argc, char **argv) {
-  gtk_init(&argc, &argv);
+  STARTPROBE_INIT(&argc, &argv, "gtkrun_probe");
   if (argc != 3) {
     fprintf(stderr, "usage: gtkrun_probe FILE MAINID\n");
     return 1;

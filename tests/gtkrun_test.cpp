@@ -18,12 +18,17 @@
 
 namespace {
 
+constexpr int PROBE_SAFETY_NET_MS = 300000;
+
 kt::RunResult Probe(int major, const std::string &dir, const std::string &file, const std::string &id) {
   kt::RunOptions o = kt::RunOptions::Args({file, id}, dir);
   o.display = true;
   // GTK's own allocations are no leaks of the probe's (sanitizer builds).
   o.env = {"G_DEBUG=fatal-criticals", "ASAN_OPTIONS=detect_leaks=0"};
-  o.timeoutMs = 30000;
+  // The probe waits for the display's events, never for a time; this is a
+  // safety net only, for a probe that hangs (a busy display and a sanitizer
+  // build make a healthy one slow, never this slow).
+  o.timeoutMs = PROBE_SAFETY_NET_MS;
   return kt::Run(major == 3 ? GTKRUN_PROBE3 : GTKRUN_PROBE2, o);
 }
 
@@ -74,7 +79,7 @@ kt::RunResult GladeProbe(const std::vector<std::string> &args, const std::string
   kt::RunOptions o = kt::RunOptions::Args(args, cwd);
   o.display = true;
   o.env = {"G_DEBUG=fatal-criticals", "ASAN_OPTIONS=detect_leaks=0"};
-  o.timeoutMs = 30000;
+  o.timeoutMs = PROBE_SAFETY_NET_MS;
   return kt::Run(GLADERUN_PROBE, o);
 }
 

@@ -1,18 +1,37 @@
-/* startprobe.h: the end of a sketched program's start, shared by the GTK
- * probes (gtkrun_probe.c, gladerun_probe.c): connect gtk_main_quit to the
+/* startprobe.h: the start of GTK and the end of a sketched program's start,
+ * shared by the GTK probes (gtkrun_probe.c, gladerun_probe.c): connect gtk_main_quit to the
  * main window's destroy signal, show the window and run the main loop; once
- * the window is mapped it gets the delete event of the window manager's close
- * button. Returns 0 when the loop ended through the window's destroy; exits
- * with 4 when the window is not mapped or closing it does not end the loop
- * within ten seconds. */
+ * the display has mapped the window (its map event) it gets the delete event
+ * of the window manager's close button. Returns 0 when the loop ended through
+ * the window's destroy; exits with 4 when showing the window does not map it
+ * or closing it does not destroy it.
+ *
+ * Nothing here waits for a time: the close follows the window's map event,
+ * however long a busy display takes to send it, and is handled at once (a
+ * delete event is dispatched synchronously), so whether it destroyed the
+ * window is known right after it. The close runs at high priority, so that no
+ * stream of other events or redraws (windows of other programs on the same
+ * display) can put it off. */
 #pragma once
 
 #include <gtk/gtk.h>
 #include <stdio.h>
 #include <stdlib.h>
 
-static gboolean startprobe_mapped;
+static gboolean startprobe_mapped, startprobe_destroyed;
 static const char *startprobe_name;
+
+/* GTK on the test display. The virtual display of the tests hangs up on a
+ * new connection now and then, without a reply, when several clients come
+ * and go at once (about one in fifty, with or without load): such a refusal
+ * comes at once, and the next connection is taken, so the opening is tried
+ * again a few times. A display that is not there fails every time. */
+static void STARTPROBE_INIT(int *argc, char ***argv, const char *name) {
+  for (int i = 0; i < 20; ++i)
+    if (gtk_init_check(argc, argv)) return;
+  fprintf(stderr, "%s: cannot open display %s\n", name, getenv("DISPLAY") ? getenv("DISPLAY") : "");
+  exit(1);
+}
 
 static gboolean startprobe_close(gpointer window) {
   GdkEvent *event = gdk_event_new(GDK_DELETE);
@@ -20,30 +39,39 @@ static gboolean startprobe_close(gpointer window) {
   event->any.send_event = TRUE;
   gtk_main_do_event(event);
   gdk_event_free(event);
+  if (!startprobe_destroyed) {
+    fprintf(stderr, "%s: closing the window did not destroy it\n", startprobe_name);
+    exit(4);
+  }
   return FALSE;
 }
 
-static void startprobe_on_map(GtkWidget *window, gpointer data) {
+static gboolean startprobe_on_map_event(GtkWidget *window, GdkEvent *event, gpointer data) {
+  (void)event;
   (void)data;
-  if (!startprobe_mapped) g_idle_add(startprobe_close, window);
+  if (!startprobe_mapped) g_idle_add_full(G_PRIORITY_HIGH, startprobe_close, window, NULL);
   startprobe_mapped = TRUE;
+  return FALSE;
 }
 
-static gboolean startprobe_give_up(gpointer data) {
+static void startprobe_on_destroy(GtkWidget *window, gpointer data) {
+  (void)window;
   (void)data;
-  fprintf(stderr, "%s: the window was not mapped, or closing it did not end the loop\n", startprobe_name);
-  exit(4);
-  return FALSE;
+  startprobe_destroyed = TRUE;
 }
 
 static int STARTPROBE_RUN(GtkWidget *window, const char *name) {
   startprobe_name = name;
+  g_signal_connect(window, "destroy", G_CALLBACK(startprobe_on_destroy), NULL);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
-  g_signal_connect(window, "map", G_CALLBACK(startprobe_on_map), NULL);
+  /* Connected before the loop runs: the map event of a window that the
+   * design makes visible (mapped by the load already) is still to come. */
+  g_signal_connect(window, "map-event", G_CALLBACK(startprobe_on_map_event), NULL);
   gtk_widget_show(window);
-  /* A window the design makes visible is mapped by the load already. */
-  if (gtk_widget_get_mapped(window)) startprobe_on_map(window, NULL);
-  g_timeout_add(10000, startprobe_give_up, NULL);
+  if (!gtk_widget_get_mapped(window)) {
+    fprintf(stderr, "%s: showing the window did not map it\n", name);
+    exit(4);
+  }
   gtk_main();
-  return startprobe_mapped ? 0 : 4;
+  return startprobe_mapped && startprobe_destroyed ? 0 : 4;
 }

@@ -106,6 +106,43 @@ TEST_F(CleanupRun, CtrlCOnTheTerminalCancels) {
   ExpectLeft(false, false, true, true);
 }
 
+// Ctrl+D ends the input of one question: it gives that question's safe
+// answer (No), and the questions about the later files are still asked.
+TEST_F(CleanupRun, CtrlDOnTheTerminalGivesEachQuestionItsSafeAnswer) {
+  Generate();
+  kt::RunResult r = RunPty({"demo.ui", "-N", "-a"},
+                           {{"No deleting", "s"}, {"| Cancel", "\x04"}, {"| Cancel", "\x04"}, {"| Cancel", "\x04"}});
+  ASSERT_EQ(r.exitCode, 0) << r.text();
+  const std::string out = Section(r.text());
+  for (const char *f : STALE) {
+    SCOPED_TRACE(f);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, std::regex(std::string("\n") + f + "[^\n]*\\b(Yes|No|Cancel)\n")))
+        << out;
+    EXPECT_EQ(m[1].str(), "No") << out;
+  }
+  ExpectLeft(false, true, true, true);
+}
+
+// "-q" hides the report, never a question: each question's line is shown
+// whole, with the file it asks about, before the run waits for its key.
+TEST_F(CleanupRun, QuietRunStillShowsEveryQuestion) {
+  Generate();
+  kt::RunResult r = RunPty({"demo.ui", "-N", "-a", "-q"},
+                           {{"No deleting", "s"}, {"| Cancel", "n"}, {"| Cancel", "n"}, {"| Cancel", "n"}});
+  ASSERT_EQ(r.exitCode, 0) << r.text();
+  EXPECT_FALSE(r.timedOut) << r.text();
+  const std::string text = r.text();
+  // The key words of each question (its look may change): the files' one,
+  // then each file's with the file's name.
+  const auto icase = std::regex::ECMAScript | std::regex::icase;
+  EXPECT_TRUE(std::regex_search(text, std::regex("all[^\n]*single[^\n]*deleting", icase))) << text;
+  for (const char *f : STALE)
+    EXPECT_TRUE(std::regex_search(text, std::regex(std::string("(^|\n)") + f + "[^\n]*delete", icase))) << f << "\n"
+                                                                                                          << text;
+  ExpectLeft(false, true, true, true);
+}
+
 TEST_F(CleanupRun, AnswersThroughAPipe) {
   Generate();
   kt::RunResult r = Run({"demo.ui", "-N", "-a"}, "a");
@@ -225,6 +262,29 @@ TEST_F(CleanupRun, ReportNamesDeprecatedFilesAndLinksARenamedHandler) {
             std::string::npos)
       << r.text();
   EXPECT_NE(kt::ReadFile(proj / "on_ok_clicked.bas").find("' my own code\n"), std::string::npos);
+}
+
+// The designer's name of a handler writes the signal's dashes as "_"
+// (on_main_button_press_event for main "button-press-event"): such an old
+// file is linked to the callback that serves the signal now.
+TEST_F(CleanupRun, RenamedHandlerOfASignalWithDashesIsLinked) {
+  std::string ui = kt::ReadFile(kt::FixtureFile("cleanup/demo.ui"));
+  const std::string at = "<signal name=\"destroy\"";
+  ui.insert(ui.find(at), "<signal name=\"button-press-event\" handler=\"on_main_button_press_event\"/>\n    ");
+  kt::WriteFile(proj / "demo.ui", ui);
+  kt::RunResult r = Run({"demo.ui", "-T"});
+  ASSERT_EQ(r.exitCode, 0) << r.text();
+  ASSERT_TRUE(kt::Exists(proj / "on_main_button_press_event.bas")) << r.text();
+  const std::string from = "handler=\"on_main_button_press_event\"";
+  ui.replace(ui.find(from), from.size(), "handler=\"main_pressed\"");
+  kt::WriteFile(proj / "demo.ui", ui);
+  r = Run({"demo.ui", "-N"});
+  ASSERT_EQ(r.exitCode, 0) << r.text();
+  std::smatch m;
+  const std::string text = r.text();
+  ASSERT_TRUE(std::regex_search(text, m, std::regex("\n +on_main_button_press_event\\.bas([^\n]*)\n"))) << text;
+  EXPECT_NE(m[1].str().find(" -> main_pressed.bas"), std::string::npos) << text;
+  EXPECT_NE(m[1].str().find("main \"button-press-event\""), std::string::npos) << text;
 }
 
 TEST_F(CleanupRun, OneFileIsAskedWithDashAAndDeletedWithDashCapitalA) {

@@ -86,6 +86,7 @@ TEST_F(DryRun, NothingChangesAndTheRealRunDoesWhatItSays) {
     std::string input;
     int status;
     bool closed = false; // the project folder read-only, the runs made as an ordinary user
+    bool asUser = false; // the runs made as an ordinary user (the edit closes what it wants)
   } cases[] = {
       {"a new project with the kelto folder, GUI module and template", {}, nullptr,
        {"demo.ui", "-t", "-g", "-x"}, "", 0},
@@ -118,6 +119,15 @@ TEST_F(DryRun, NothingChangesAndTheRealRunDoesWhatItSays) {
        true},
       {"a new project in a folder the user cannot write: failure", {}, nullptr, {"demo.ui", "-t", "-g"}, "", 1,
        true},
+      // Only the deletions fail: the dry run says so, as the real run does.
+      {"-A on a callback folder the user cannot write: failure", {"-t"},
+       [](const std::string &d) {
+         std::string ui = kt::ReadFile(kt::FixtureFile("drift/demo.ui"));
+         kt::WriteFile(d + "/demo.ui", ui.replace(ui.find("on_btn_ok_clicked"), 17, "on_btn_ok_pressed"));
+         ASSERT_EQ(chmod(d.c_str(), 0777), 0);
+         ASSERT_EQ(chmod((d + "/kelto").c_str(), 0555), 0);
+       },
+       {"demo.ui", "-t", "-N", "-A"}, "", 1, false, true},
   };
   ASSERT_EQ(chmod(prog.dir().c_str(), 0755), 0);
   for (const auto &c : cases) {
@@ -134,8 +144,8 @@ TEST_F(DryRun, NothingChangesAndTheRealRunDoesWhatItSays) {
 
     std::vector<std::string> args = c.args;
     args.push_back("-d");
-    const kt::RunResult d = Run(dry.path(), args, c.input, c.closed);
-    const kt::RunResult r = Run(real.path(), c.args, c.input, c.closed);
+    const kt::RunResult d = Run(dry.path(), args, c.input, c.closed || c.asUser);
+    const kt::RunResult r = Run(real.path(), c.args, c.input, c.closed || c.asUser);
     EXPECT_EQ(Snapshot(dry.path()), before) << d.text();
     EXPECT_EQ(d.exitCode, c.status) << d.text();
     EXPECT_EQ(r.exitCode, c.status) << r.text();

@@ -169,6 +169,30 @@ TEST(Options, WordsAreTakenWholeAndUnknownOnesRefused) {
   EXPECT_TRUE(kt::Exists(proj / "todo_kelto.bas"));
 }
 
+// "-q" hides the report, never an error: each failure is said on standard
+// error with the file it concerns, and the run fails.
+TEST(Messages, QuietRunsStillSayEveryError) {
+  kt::ProgramCopy p;
+  const struct {
+    const char *what;
+    std::string ui, settings; // the GUI-XML file's text, the settings file's ("" for none)
+    const char *said;         // the file the error names
+  } cases[] = {
+      {"a malformed GUI-XML file", "<interface>\n", "", "todo.ui"},
+      {"a settings file with a NUL byte", "", std::string("Kelto=0\n\0x\n", 11), "Kestrelgen.ini"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    kt::TempDir proj;
+    if (c.ui.empty()) kt::CopyFile(kt::FixtureFile("runcontrol/demo.ui"), proj / "todo.ui");
+    else kt::WriteFile(proj / "todo.ui", c.ui);
+    if (!c.settings.empty()) kt::WriteFile(proj / "Kestrelgen.ini", c.settings);
+    const Streams s = RunApart(p, {"-q", "todo.ui", "-N"}, proj.path());
+    EXPECT_EQ(s.exitCode, 1) << s.out << s.err;
+    EXPECT_NE(s.err.find(c.said), std::string::npos) << s.err;
+  }
+}
+
 // On a terminal colours are on, but not for TERM=dumb, not with NO_COLOR and
 // not with --color=never.
 TEST(Colours, OffWhereTheTerminalCannotShowThem) {

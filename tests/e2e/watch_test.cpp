@@ -186,6 +186,30 @@ TEST_F(WatchRun, CtrlCOnTheTerminalAndSigtermEndIt) {
   EXPECT_FALSE(kt::Exists(proj / "on_btn_more_clicked.bas")); // -N writes nothing
 }
 
+// However the watch is ended (Ctrl+C typed on its terminal, SIGTERM,
+// SIGHUP), nothing is printed on standard error: no complaint of the main
+// loop about its sources.
+TEST_F(WatchRun, EndingItPrintsNothingOnStandardError) {
+  const struct {
+    const char *how;
+    bool pty;
+    int sig; // 0: Ctrl+C typed
+  } ways[] = {{"Ctrl+C", true, 0}, {"SIGTERM", false, SIGTERM}, {"SIGHUP", false, SIGHUP}};
+  for (const auto &w : ways) {
+    SCOPED_TRACE(w.how);
+    kt::TempDir errs;
+    const std::string err = errs / "stderr";
+    kt::Session s("/bin/sh", Options({"-c", "exec '" + prog.exe() + "' demo.ui -w -N 2>'" + err + "'"}, w.pty));
+    ASSERT_TRUE(s.WaitFor(WATCHING)) << s.Text();
+    if (w.sig) s.Signal(w.sig);
+    else s.Type("\x03");
+    kt::RunResult r = s.Finish();
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0) << r.text();
+    EXPECT_EQ(kt::ReadFile(err), "") << r.text();
+  }
+}
+
 TEST_F(WatchRun, QuestionsAreRefusedAndMinusACleansUpWithoutThem) {
   for (const char *option : {"-n", "-a"}) {
     SCOPED_TRACE(option);

@@ -1,11 +1,15 @@
 // Unit tests of the translation template: GNU gettext's real xgettext run over
 // a project filled by hand; the template is read back with msgcat.
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "cleanup_fixture.h"
@@ -65,7 +69,34 @@ std::unique_ptr<kt::EnvVar> StandIn(const kt::TempDir &bin, const std::string &s
   return std::make_unique<kt::EnvVar>("PATH", bin.path() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
 }
 
+// While set, a write through a stream open on one of the hidden temporary
+// files of the template (the charset fix-up) is cut: half of its bytes are
+// written and the disk is full. The definition of fwrite below stands in
+// front of the C library's for the whole test program; every other stream
+// goes to the real one.
+bool g_cutTemplateWrites = false;
+
+bool TemporaryTemplate(FILE *f) {
+  char link[64], name[4096];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fileno(f));
+  const ssize_t n = readlink(link, name, sizeof name - 1);
+  if (n <= 0) return false;
+  const std::string path(name, static_cast<size_t>(n));
+  return path.find(".kestrelgen-") != std::string::npos;
+}
+
 } // namespace
+
+extern "C" size_t fwrite(const void *data, size_t size, size_t count, FILE *f) {
+  using Fwrite = size_t (*)(const void *, size_t, size_t, FILE *);
+  static const Fwrite real = reinterpret_cast<Fwrite>(dlsym(RTLD_NEXT, "fwrite"));
+  if (g_cutTemplateWrites && size == 1 && count > 1 && TemporaryTemplate(f)) {
+    const size_t done = real(data, 1, count / 2, f);
+    errno = ENOSPC;
+    return done;
+  }
+  return real(data, size, count, f);
+}
 
 class Template : public ProjectTest {
 protected:
@@ -380,6 +411,55 @@ TEST_F(Template, AFailedRunOnOneFileKeepsTheOldTemplate) {
     EXPECT_EQ(Pot() == "old", *file != 0) << log;
     EXPECT_TRUE(Temporaries(dir.path()).empty());
     EXPECT_TRUE(Temporaries(dir / "kelto").empty());
+  }
+}
+
+// The template that xgettext made gets its charset by a rewrite of the new
+// file; when that write is cut, the new template is not taken: the old one
+// stays, the failure is named with the template, and the run fails.
+TEST_F(Template, ACutWriteOfTheCharsetKeepsTheOldTemplate) {
+  kt::WriteFile(dir / "demo.pot", "old");
+  APP.FAILED = false;
+  const size_t from = Log().size();
+  g_cutTemplateWrites = true;
+  APP.GENI18N();
+  g_cutTemplateWrites = false;
+  const std::string log = Log().substr(from);
+  EXPECT_EQ(Pot(), "old") << log;
+  EXPECT_TRUE(APP.FAILED) << log;
+  EXPECT_NE(log.find("demo.pot: " + std::string(std::strerror(ENOSPC))), std::string::npos) << log;
+  EXPECT_TRUE(Temporaries(dir.path()).empty());
+  // Without the cut the same run takes the new template, with its charset.
+  APP.FAILED = false;
+  APP.GENI18N();
+  EXPECT_FALSE(APP.FAILED) << Log().substr(from);
+  EXPECT_NE(Pot().find("charset=UTF-8\\n"), std::string::npos) << Pot();
+}
+
+// An xgettext that fails without a word still gets its failure named on the
+// line of its run in a terminal run; one that complains has its complaint
+// shown there instead.
+TEST_F(Template, AFailedRunIsNamedAlsoWhenXgettextSaysNothing) {
+  kt::TempDir bin;
+  const auto path = StandIn(bin, "[ -n \"$KESTRELGEN_SAY\" ] && echo \"$KESTRELGEN_SAY\" >&2\nexit 1\n");
+  for (const char *say : {"", "xgettext: the disk is on fire"}) {
+    SCOPED_TRACE(say);
+    kt::EnvVar said("KESTRELGEN_SAY", say);
+    APP.FAILED = false;
+    const size_t from = Log().size();
+    APP.GENI18N();
+    const std::string log = Log().substr(from);
+    EXPECT_TRUE(APP.FAILED) << log;
+    for (const char *pattern : {"*.bas", "*.ui"}) {
+      const std::string head = std::string("xgettext(") + pattern + ")";
+      const size_t at = log.find(head);
+      ASSERT_NE(at, std::string::npos) << log;
+      const std::string line = log.substr(at, log.find('\n', at) - at);
+      EXPECT_EQ(line.find("Can't run") != std::string::npos, !*say) << log;
+    }
+    if (*say) {
+      EXPECT_NE(log.find(say), std::string::npos) << log;
+    }
   }
 }
 

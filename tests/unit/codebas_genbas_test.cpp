@@ -252,6 +252,35 @@ TEST(CodeBasGenbas, TypeNameThatRepeatsANameIsRefused) {
   }
 }
 
+// The names of libglade and of its in-code loader (its loop counter i) are
+// the program's own in a libglade project: a type name that repeats one is
+// refused there, in any case, and free in a GtkBuilder project.
+TEST(CodeBasGenbas, TypeNameThatRepeatsLibgladesNamesIsRefused) {
+  const struct {
+    XMLFORMAT format;
+    const char *type;
+    bool refused;
+  } cases[] = {
+      {XMLFORMAT::LIBGLADE, "GladeInterface", true},
+      {XMLFORMAT::LIBGLADE, "i", true},
+      {XMLFORMAT::LIBGLADE, "GladeXML", true},
+      {XMLFORMAT::BUILDER, "GladeInterface", false},
+      {XMLFORMAT::BUILDER, "i", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.type) + (c.format == XMLFORMAT::LIBGLADE ? ", libglade" : ", GtkBuilder"));
+    cbt::Env env;
+    kt::TempDir dir;
+    XMLDATA &p = cbt::DemoProject(dir.path(), XML_VALID);
+    p.FORMAT = c.format;
+    p.TYPENAME = c.type;
+    env.Enter(dir.path());
+    APP.GENBAS();
+    EXPECT_EQ(env.Log().find("TYPE name cannot be used") != std::string::npos, c.refused) << env.Log();
+    EXPECT_EQ(APP.FAILED, c.refused) << env.Log();
+  }
+}
+
 TEST(CodeBasGenbas, SecondRunFromTheKeltoFolderKeepsOneMainProgram) {
   cbt::Env env;
   kt::TempDir dir;

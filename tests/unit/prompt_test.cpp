@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "Kestrelgen.h"
 #include "testsupport.h"
@@ -121,33 +122,72 @@ TEST(MessageLog, ColoursOfThePrintOperations) {
   EXPECT_EQ(out, "\x1b[93m\nHead\x1b[96ma\x1b[96mb" + PLAIN + "c\n" + RED + "d");
 }
 
-// Each stream's colours follow its own terminal: standard output's for the
-// report, standard error's for the error lines.
-TEST(MessageLog, ColoursFollowTheTerminalOfEachStream) {
+namespace {
+
+// The colours SETCOLOURS gives for mode (on: standard output's, standard
+// error's) with the two streams on the descriptors out and err, for a
+// terminal that shows colours.
+std::pair<bool, bool> ColoursWith(int32_t mode, int out, int err) {
   kt::EnvVar term("TERM", std::string("xterm"));
   kt::EnvVar noColor("NO_COLOR", std::nullopt);
-  int master = -1, slave = -1;
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  ASSERT_GE(null, 0);
   const bool oldColours = APP.COLOURS, oldErrColours = APP.ERRCOLOURS;
   std::fflush(stdout);
   std::fflush(stderr);
   const int saved1 = dup(1), saved2 = dup(2);
-  for (const bool outOnTerminal : {true, false}) {
-    SCOPED_TRACE(outOnTerminal ? "standard output on a terminal" : "standard error on a terminal");
-    dup2(outOnTerminal ? slave : null, 1);
-    dup2(outOnTerminal ? null : slave, 2);
-    APP.SETCOLOURS(CMDLINE::COLOR_AUTO);
-    const bool out = APP.COLOURS, err = APP.ERRCOLOURS;
-    dup2(saved1, 1);
-    dup2(saved2, 2);
-    EXPECT_EQ(out, outOnTerminal);
-    EXPECT_EQ(err, !outOnTerminal);
-  }
-  for (const int fd : {saved1, saved2, null, master, slave}) close(fd);
+  dup2(out, 1);
+  dup2(err, 2);
+  APP.SETCOLOURS(mode);
+  const std::pair<bool, bool> on{APP.COLOURS, APP.ERRCOLOURS};
+  dup2(saved1, 1);
+  dup2(saved2, 2);
+  close(saved1);
+  close(saved2);
   APP.COLOURS = oldColours;
   APP.ERRCOLOURS = oldErrColours;
+  return on;
+}
+
+// A pseudo-terminal's side and /dev/null, for the streams of ColoursWith.
+struct TerminalAndNull {
+  TerminalAndNull() {
+    EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    EXPECT_GE(null, 0);
+  }
+  ~TerminalAndNull() {
+    for (const int fd : {null, master, slave}) close(fd);
+  }
+  int master = -1, slave = -1, null = -1;
+};
+
+} // namespace
+
+// Each stream's colours follow its own terminal: standard output's for the
+// report, standard error's for the error lines.
+TEST(MessageLog, ColoursFollowTheTerminalOfEachStream) {
+  TerminalAndNull fds;
+  for (const bool outOnTerminal : {true, false}) {
+    SCOPED_TRACE(outOnTerminal ? "standard output on a terminal" : "standard error on a terminal");
+    const auto on = ColoursWith(CMDLINE::COLOR_AUTO, outOnTerminal ? fds.slave : fds.null,
+                                outOnTerminal ? fds.null : fds.slave);
+    EXPECT_EQ(on.first, outOnTerminal);
+    EXPECT_EQ(on.second, !outOnTerminal);
+  }
+}
+
+// --color=never and --color=always hold for both streams, whatever each
+// is connected to.
+TEST(MessageLog, ColourOptionHoldsForBothStreams) {
+  TerminalAndNull fds;
+  for (const int32_t mode : {CMDLINE::COLOR_NEVER, CMDLINE::COLOR_ALWAYS})
+    for (const bool onTerminal : {true, false}) {
+      SCOPED_TRACE(std::string(mode == CMDLINE::COLOR_NEVER ? "never" : "always") +
+                   (onTerminal ? ", both streams on a terminal" : ", both streams elsewhere"));
+      const int fd = onTerminal ? fds.slave : fds.null;
+      const auto on = ColoursWith(mode, fd, fd);
+      EXPECT_EQ(on.first, mode == CMDLINE::COLOR_ALWAYS);
+      EXPECT_EQ(on.second, mode == CMDLINE::COLOR_ALWAYS);
+    }
 }
 
 TEST(MessageLog, FolderAndFileReports) {

@@ -56,6 +56,32 @@ TEST(RunWrites, HeldReportsKeepTheirPlaceAndTellWhatBecameOfEachFile) {
   EXPECT_EQ(env.Log(), "File four.bas >> Written!\n");
 }
 
+// The files another run put in place are said on standard error, like
+// every failure; standard output does not get that line.
+TEST(RunWrites, FilesAnotherRunWroteAreSaidOnStandardError) {
+  cbt::Env env;
+  kt::TempDir dir;
+  env.Enter(dir.path());
+  char *buf = nullptr;
+  size_t len = 0;
+  FILE *err = open_memstream(&buf, &len);
+  ASSERT_NE(err, nullptr);
+  APP.TERMERR = err;
+  APP.BEGINWRITES();
+  CODEBUF = "two\n";
+  EXPECT_TRUE(WRITE_CODE("two.bas", true));
+  kt::WriteFile(dir / "two.bas", "user's\n"); // as another run puts it in place
+  APP.COMMITWRITES();
+  APP.TERMERR = stderr;
+  std::fclose(err);
+  const std::string said(buf, len);
+  std::free(buf);
+  EXPECT_NE(said.find("Another run on this project"), std::string::npos) << said;
+  EXPECT_NE(said.find(": 1\n"), std::string::npos) << said;
+  EXPECT_EQ(env.Log().find("Another run"), std::string::npos) << env.Log();
+  EXPECT_TRUE(APP.FAILED);
+}
+
 TEST(RunWrites, AQuestionIsNeverHeldBack) {
   cbt::Env env;
   kt::TempDir dir;

@@ -188,6 +188,21 @@ TEST(SignalsCheck, GoodSignalsPassAndNothingIsCheckedWithoutHierarchy) {
   }
 }
 
+// FILE:LINE:COLUMN names the file as the user spelled it, so that an editor
+// finds it on a file system that tells case apart.
+TEST(SignalsCheck, PlacesNameTheFileAsTheUserSpelledIt) {
+  for (const char *file : {"MAIN.UI", "Demo.Ui", "demo.GTKBUILDER"}) {
+    SCOPED_TRACE(file);
+    xt::LoadSession s;
+    Craft(*s.ui.SIG2);
+    s.Write(file, Builder("<object class=\"GtkToggleButton\" id=\"tb\">\n"
+                          "  <signal name=\"sparkle\" handler=\"on_s\"/>\n"
+                          "</object>\n"));
+    const std::string out = s.LoadFile(file);
+    EXPECT_NE(out.find("\n" + std::string(file) + ":5:42: tb GtkToggleButton::sparkle\n"), std::string::npos) << out;
+  }
+}
+
 TEST(SignalsCheck, TemplateDesignGetsNoSignalCheck) {
   xt::LoadSession s;
   Craft(*s.ui.SIG2);

@@ -224,6 +224,9 @@ TEST(DesignGtkVersion, Gtk4RequirementsAreRefused) {
   } cases[] = {
       {"<requires lib=\"gtk\" version=\"4.0\"/>", true},
       {"<requires lib=\"gtk+\" version=\"4.0\"/>", true},
+      // GTK 4's own name without a version: still GTK 4 (GTK 2 and 3 are "gtk+").
+      {"<requires lib=\"gtk\"/>", true},
+      {"<requires lib=\"gtk\" version=\"\"/>", true},
       {"<requires lib=\"gtk+\" version=\"3.24\"/>", false},
   };
   for (const auto &c : cases) {

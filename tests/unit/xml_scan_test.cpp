@@ -253,6 +253,38 @@ TEST(XmlScan, NamesStepAsideFromTheBindingAndTheProgramsOwn) {
   }
 }
 
+// The binding a design's names step aside from is that of the design's own
+// GTK version, chosen by the file before its names are checked, also in the
+// first load of a run (no catalogue was active before): GdkRGBA and
+// GtkGridClass are types of GTK 3's binding only, GdkGC and GdkFont of GTK 2's
+// only.
+TEST(XmlScan, NamesStepAsideFromTheBindingOfTheFilesGtkVersion) {
+  const struct {
+    const char *version, *widgets, *routines;
+    std::vector<std::string> refused;
+  } cases[] = {
+      {"3.0", "win,gdkrgba_,gdkgc", "gdkfont", {"GtkGridClass"}},
+      {"2.24", "win,gdkrgba,gdkgc_", "gtkgridclass", {"GdkFont"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.version);
+    xt::LoadSession s;
+    ASSERT_EQ(s.ui.SIG, nullptr); // as at the start of a terminal run
+    s.Write("demo.ui", Builder(std::string("<requires lib=\"gtk+\" version=\"") + c.version + "\"/>\n"
+                               "<object class=\"GtkWindow\" id=\"win\">\n"
+                               " <signal name=\"show\" handler=\"GtkGridClass\"/>\n"
+                               " <signal name=\"hide\" handler=\"GdkFont\"/>\n"
+                               " <child><object class=\"GtkLabel\" id=\"gdkrgba\"/></child>\n"
+                               " <child><object class=\"GtkLabel\" id=\"gdkgc\"/></child>\n"
+                               "</object>\n"));
+    s.LoadFile("demo.ui");
+    EXPECT_EQ(s.P().MAINWINDOW + "," + xt::Ids(s.P().WIDGETS), c.widgets);
+    EXPECT_EQ(s.P().REFUSEDCLASHES, c.refused);
+    std::vector<std::string> routines(s.P().ROUTINES.begin(), s.P().ROUTINES.end());
+    EXPECT_EQ(routines, std::vector<std::string>{c.routines});
+  }
+}
+
 // The program's own names (libglade's declarations aside, which repeat the
 // binding's on purpose) are free in both bindings, and no keyword.
 TEST(XmlScan, TheProgramsOwnNamesAreFree) {
