@@ -17,7 +17,7 @@
 #include "startprobe.h"
 
 int main(int argc, char **argv) {
-  gtk_init(&argc, &argv);
+  STARTPROBE_INIT(&argc, &argv, "gtkmove_probe");
   gchar *module = NULL;
   if (argc != 3 || !g_file_get_contents(argv[2], &module, NULL, NULL)) {
     fprintf(stderr, "usage: gtkmove_probe DESIGN KELTO_MODULE\n");
