@@ -91,6 +91,7 @@ void XMLDATA::READBAS() {
     if (STARTSWITH(l, INCLUDELINE) && l.find(kelto, 13) != std::string::npos) {
       // The kelto folder, not a project whose name begins with "kelto".
       if (l.compare(14, 6, "kelto/") == 0) FLAGS |= KELTO_FOLDER;
+      else FLAGS &= ~KELTO_FOLDER; // beside it: a flat project
       ++i;
       break;
     }

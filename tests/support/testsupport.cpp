@@ -223,6 +223,20 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() { RemoveTree(path_); }
 
+namespace {
+
+// Every test program, and every program a test runs, has a data folder of
+// its own, and so a trash of its own: no test moves a file into the trash of
+// the user who runs the tests. Set before main, as GLib reads the variable
+// once.
+struct PrivateDataHome {
+  TempDir dir;
+  PrivateDataHome() { setenv("XDG_DATA_HOME", dir.path().c_str(), 1); }
+};
+const PrivateDataHome privateDataHome;
+
+} // namespace
+
 std::string ReadFile(const std::string &path) {
   std::ifstream f(path, std::ios::binary);
   std::ostringstream s;
