@@ -54,10 +54,14 @@ int32_t XMLDATA::CANDIDATE(const std::string &folder, const std::string &file,
   return own.USES(handler) ? 0 : 1;
 }
 
-bool XMLDATA::UNTOUCHED(const std::string &folder, const std::string &file) const {
+int32_t XMLDATA::UNTOUCHED(const std::string &folder, const std::string &file) const {
   std::string text;
-  if (file.size() < 4 || !READFILE(folder + "/" + file, text)) return false;
-  return UNTOUCHEDSKETCH(file.substr(0, file.size() - 4), text);
+  if (file.size() < 4) return 0;
+  if (!READFILE(folder + "/" + file, text)) {
+    struct stat st;
+    return ::lstat((folder + "/" + file).c_str(), &st) != 0 && errno == ENOENT ? 0 : -1;
+  }
+  return UNTOUCHEDSKETCH(file.substr(0, file.size() - 4), text) ? 1 : 0;
 }
 
 bool XMLDATA::DEPRECATEDFILE(const std::string &folder, const std::string &file) const {
@@ -135,9 +139,17 @@ int32_t XMLDATA::CLEARHANDLER(int32_t mode, std::vector<std::string> *found) {
       ui.RAUSROT(shown);
       // Without a question only a sketch goes: a file with the user's code
       // (or one that cannot be read again) stays.
-      if (!UNTOUCHED(folder, file)) ui.RAUS(" >> " + T("holds your code: kept; delete it yourself or run -a") + "\n");
-      else if (kill(folder + "/" + file)) ui.RAUS(" >> " + deleted + "\n");
-      else failed();
+      const int32_t untouched = UNTOUCHED(folder, file);
+      if (untouched < 0) {
+        ui.RAUSROT(" (" + T("the file cannot be read") + ")\n");
+        ui.FAILED = true;
+      } else if (untouched == 0) {
+        ui.RAUS(" >> " + T("holds your code: kept; delete it yourself or run -a") + "\n");
+      } else if (kill(folder + "/" + file)) {
+        ui.RAUS(" >> " + deleted + "\n");
+      } else {
+        failed();
+      }
     }
   }
   return count;

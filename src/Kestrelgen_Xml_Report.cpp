@@ -171,7 +171,7 @@ void XMLDATA::REPORTDEPRECATED() {
       UI->RAUSBLAU(UI->FILENAME2UTF8(item->first + ".bas"));
       // Said as the clean-up will treat the old file: an untouched sketch may
       // go to the trash without a question, any other file stays.
-      const std::string state = UNTOUCHED(folder, file) ? T("the old file is an untouched sketch")
+      const std::string state = UNTOUCHED(folder, file) > 0 ? T("the old file is an untouched sketch")
                                 : fresh ? T("your code stays in the old file")
                                         : T("the old file may still hold your code");
       UI->RAUS(": " + T("same") + " " + SHOWNAME(use.ID) + " \"" + SHOWNAME(use.SIGNAL) + "\"; " + state);

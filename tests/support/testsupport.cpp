@@ -229,9 +229,24 @@ namespace {
 // its own, and so a trash of its own: no test moves a file into the trash of
 // the user who runs the tests. Set before main, as GLib reads the variable
 // once.
+// The folder and its trash are open to every user (sticky, as /tmp is), for
+// the cases run as the user nobody.
 struct PrivateDataHome {
-  TempDir dir;
-  PrivateDataHome() { setenv("XDG_DATA_HOME", dir.path().c_str(), 1); }
+  std::string path;
+  pid_t owner = getpid(); // a child that exits normally leaves it alone
+  PrivateDataHome() {
+    char tmpl[] = "/tmp/kestrelgen-data-XXXXXX";
+    if (!mkdtemp(tmpl)) return;
+    path = tmpl;
+    for (const std::string &d : {path, path + "/Trash", path + "/Trash/files", path + "/Trash/info"}) {
+      mkdir(d.c_str(), 0700);
+      chmod(d.c_str(), 01777);
+    }
+    setenv("XDG_DATA_HOME", path.c_str(), 1);
+  }
+  ~PrivateDataHome() {
+    if (!path.empty() && getpid() == owner) RemoveTree(path);
+  }
 };
 const PrivateDataHome privateDataHome;
 
