@@ -1,6 +1,8 @@
 // Kestrelgen_Xml_ReadBas.cpp: the read-back of an existing main program
 // NAME.bas: the project constants of its head, the translation setup, the
-// kelto folder of its include line and the type name of its release line.
+// kelto folder of its include line (and from the declarations module it
+// names, whether the GUI is carried in the code) and the type name of its
+// release line.
 #include "Kestrelgen.h"
 
 #include <vector>
@@ -95,6 +97,20 @@ void XMLDATA::READBAS() {
       ++i;
       break;
     }
+  }
+  // The GUI carried in the code: the declarations module that this include
+  // names includes the GUI module. A module that is missing or cannot be
+  // read says nothing.
+  std::string declarations;
+  if (READFILE(((FLAGS & KELTO_FOLDER) ? "kelto/" : "") + kelto, declarations)) {
+    bool gui = false;
+    const std::string include = "#INCLUDE \"" + NAME + "_gui.bas\"";
+    for (const std::string &l : ANYLINES(declarations)) {
+      const size_t p = l.find_first_not_of(' ');
+      if (p != std::string::npos && l.compare(p, include.size(), include) == 0) gui = true;
+    }
+    if (gui) FLAGS |= GUI_IN_CODE;
+    else FLAGS &= ~GUI_IN_CODE;
   }
   for (; i < lines.size(); ++i) {
     const std::string &l = lines[i];
