@@ -14,18 +14,6 @@ namespace {
 // that the comment line keeps as it is and no name of a project holds.
 const char MARK = '\xff';
 
-std::vector<std::string> LFLINES(const std::string &text) {
-  std::vector<std::string> lines;
-  size_t p = 0;
-  while (p < text.size()) {
-    size_t e = text.find('\n', p);
-    if (e == std::string::npos) e = text.size();
-    lines.push_back(text.substr(p, e - p));
-    p = e + 1;
-  }
-  return lines;
-}
-
 // The comment block the writer gives, with MARK for the project's values
 // (program name, author, e-mail, web site): every value line is there, the
 // first one (the program's name) always, the others when a run had them.
@@ -38,7 +26,9 @@ std::string MARKEDTOP() {
 bool SAMETOP(const std::string &top) {
   std::string stamp = TIMESTAMPLINE();
   if (!stamp.empty() && stamp.back() == '\n') stamp.pop_back();
-  const std::vector<std::string> want = LFLINES(MARKEDTOP()), have = LFLINES(top);
+  // Lines as the writer ends them: a CR is a change.
+  if (top.find('\r') != std::string::npos) return false;
+  const std::vector<std::string> want = TEXTLINES(MARKEDTOP()), have = TEXTLINES(top);
   size_t j = 0;
   bool firstvalue = true;
   for (size_t i = 0; i < want.size(); ++i) {

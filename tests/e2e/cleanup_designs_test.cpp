@@ -45,15 +45,6 @@ std::string Renamed(std::string ui, const std::string &from, const std::string &
   return ui;
 }
 
-// The user's code in place of the insert-code line.
-void Fill(const std::string &file) {
-  std::string text = kt::ReadFile(file);
-  const size_t at = text.find("#ERROR Kestrelgen: insert code!\n");
-  ASSERT_NE(at, std::string::npos) << file;
-  text.replace(at, 32, "  PRINT \"my own code\"\n");
-  kt::WriteFile(file, text);
-}
-
 class Designs : public ::testing::Test {
 protected:
   kt::ProgramCopy prog;
@@ -79,7 +70,7 @@ protected:
       kt::RunResult r = Run({ui, kelto ? "-t" : "-T"});
       ASSERT_EQ(r.exitCode, 0) << r.text();
     }
-    ASSERT_NO_FATAL_FAILURE(Fill(Folder(kelto) + "/on_ok_clicked.bas"));
+    ASSERT_TRUE(kt::FillCallback(Folder(kelto) + "/on_ok_clicked.bas"));
   }
 
   void ExpectOrderKept(bool kelto) {
@@ -180,7 +171,7 @@ TEST_F(Designs, TwoDesignsInOneFolderNeverTakeEachOthersCallbacks) {
 TEST_F(Designs, RenamedHandlersKeepTheCodeAndTrashTheSketch) {
   kt::CopyFile(kt::FixtureFile("cleanup/demo.ui"), proj / "order.ui");
   ASSERT_EQ(Run({"order.ui", "-T"}).exitCode, 0);
-  ASSERT_NO_FATAL_FAILURE(Fill(proj / "on_ok_clicked.bas"));
+  ASSERT_TRUE(kt::FillCallback(proj / "on_ok_clicked.bas"));
   const std::string filled = kt::ReadFile(proj / "on_ok_clicked.bas");
   std::string ui = kt::ReadFile(proj / "order.ui");
   ui = Renamed(Renamed(ui, "on_ok_clicked", "on_accept_clicked"), "on_cancel_clicked", "on_abort_clicked");

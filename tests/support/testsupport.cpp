@@ -387,6 +387,16 @@ ReachableTemp::~ReachableTemp() {
   if (!saved_.empty()) setenv("TMPDIR", saved_.c_str(), 1);
 }
 
+bool FillCallback(const std::string &path) {
+  std::string text = ReadFile(path);
+  const std::string mark = "#ERROR Kestrelgen: insert code!\n";
+  const size_t at = text.find(mark);
+  if (at == std::string::npos) return false;
+  text.replace(at, mark.size(), "  PRINT \"my own code\"\n");
+  WriteFile(path, text);
+  return true;
+}
+
 std::string StripAnsi(const std::string &s) {
   static const std::regex esc("\x1b\\[[0-9;?]*[A-Za-z]");
   return std::regex_replace(s, esc, "");

@@ -72,14 +72,6 @@ std::string Renamed(std::string ui, const std::string &from, const std::string &
   return ui.erase(start, end + 2 - start);
 }
 
-void Fill(const std::string &file) {
-  std::string text = kt::ReadFile(file);
-  const size_t at = text.find("#ERROR Kestrelgen: insert code!\n");
-  ASSERT_NE(at, std::string::npos) << file;
-  text.replace(at, 32, "  PRINT \"my own code\"\n");
-  kt::WriteFile(file, text);
-}
-
 } // namespace
 
 // A flat project with translation and the GUI in the code, sketched in the
@@ -130,8 +122,8 @@ TEST_F(WindowProject, CleanUpWithTwoDesignsKeepsTheOtherDesignsAndTheCode) {
   kt::WriteFile(proj / "notes.ui", notes);
   ASSERT_NO_FATAL_FAILURE(Terminal({"order.ui", "-T"}));
   ASSERT_NO_FATAL_FAILURE(Terminal({"notes.ui", "-T"}));
-  ASSERT_NO_FATAL_FAILURE(Fill(proj / "on_ok_clicked.bas"));
-  ASSERT_NO_FATAL_FAILURE(Fill(proj / "on_notes_ok_clicked.bas"));
+  ASSERT_TRUE(kt::FillCallback(proj / "on_ok_clicked.bas"));
+  ASSERT_TRUE(kt::FillCallback(proj / "on_notes_ok_clicked.bas"));
   notes = Renamed(Renamed(notes, "on_notes_ok_clicked", "on_notes_accept_clicked"), "on_notes_help_clicked", "");
   kt::WriteFile(proj / "notes.ui", notes);
 
