@@ -310,8 +310,6 @@ std::string SHOWNAME(const std::string &text);
 std::string SIGNALPLACE(const std::string &id, const std::string &cls,
                         const std::string &signal);
 
-// Delete a file; true only when it was deleted and is really gone.
-bool KILLFILE(const std::string &name);
 
 // What a GUI-XML text holds, read as XML: its format, its first requirement
 // for gtk+ and, in document order, its objects and signals.

@@ -32,14 +32,6 @@ int GENERATEDCALLBACK(const std::string &path) {
 
 } // namespace
 
-bool KILLFILE(const std::string &name) {
-  if (name.empty()) return false;
-  // A file that another run removed a moment ago is gone all the same.
-  if (::unlink(name.c_str()) != 0 && errno != ENOENT) return false;
-  struct stat st;
-  return ::lstat(name.c_str(), &st) != 0 && errno == ENOENT;
-}
-
 int32_t XMLDATA::CANDIDATE(const std::string &folder, const std::string &file,
                            OTHERDESIGNS *others) const {
   if (file.size() < 4 || file.compare(file.size() - 4, 4, ".bas") != 0) return 0;
