@@ -103,11 +103,15 @@ void XMLDATA::READBAS() {
   // read says nothing.
   std::string declarations;
   if (READFILE(((FLAGS & KELTO_FOLDER) ? "kelto/" : "") + kelto, declarations)) {
+    // The include line, indented or not (a large module is searched, not
+    // split into lines).
     bool gui = false;
     const std::string include = "#INCLUDE \"" + NAME + "_gui.bas\"";
-    for (const std::string &l : ANYLINES(declarations)) {
-      const size_t p = l.find_first_not_of(' ');
-      if (p != std::string::npos && l.compare(p, include.size(), include) == 0) gui = true;
+    for (size_t p = declarations.find(include); p != std::string::npos && !gui;
+         p = declarations.find(include, p + 1)) {
+      size_t b = p;
+      while (b > 0 && declarations[b - 1] == ' ') --b;
+      gui = b == 0 || declarations[b - 1] == '\n' || declarations[b - 1] == '\r';
     }
     if (gui) FLAGS |= GUI_IN_CODE;
     else FLAGS &= ~GUI_IN_CODE;
