@@ -274,8 +274,8 @@ public:
   int32_t CANDIDATE(const std::string &folder, const std::string &file,
                     OTHERDESIGNS *others = nullptr) const;
   // Whether the callback file folder/file is still the sketch the
-  // generation run wrote (UNTOUCHEDSKETCH): 1 when it is, 0 when it is not
-  // (or is gone), -1 when it cannot be read.
+  // generation run wrote (UNTOUCHEDSKETCH): 1 when it is (or is gone since
+  // the listing), 0 when it is not, -1 when it cannot be read.
   int32_t UNTOUCHED(const std::string &folder, const std::string &file) const;
   std::vector<std::string> UNREADABLE;
 

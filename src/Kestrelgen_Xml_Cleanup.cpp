@@ -50,8 +50,10 @@ int32_t XMLDATA::UNTOUCHED(const std::string &folder, const std::string &file) c
   std::string text;
   if (file.size() < 4) return 0;
   if (!READFILE(folder + "/" + file, text)) {
+    // Gone since it was listed (another run's clean-up): nothing of the
+    // user's is there to keep, and the move finds it gone, as ever.
     struct stat st;
-    return ::lstat((folder + "/" + file).c_str(), &st) != 0 && errno == ENOENT ? 0 : -1;
+    return ::lstat((folder + "/" + file).c_str(), &st) != 0 && errno == ENOENT ? 1 : -1;
   }
   return UNTOUCHEDSKETCH(file.substr(0, file.size() - 4), text) ? 1 : 0;
 }
