@@ -77,6 +77,16 @@ void CODINGGTKGUARD(const XMLDATA &project);
 // "/" is no file name: it gets no file and no include line.
 int32_t CHECKHANDLERFILE(std::string &handler);
 void HANDLERCODE(const std::string &handler);
+// The comment block atop a callback file (stamp, time, program and author,
+// the insert-code note, the closing rule), for the project as it is now.
+std::string CALLBACKTOP(const XMLDATA &project);
+// Whether text, the file handler.bas, is still the sketch the writer made:
+// the comment block of CALLBACKTOP (its time and its program and author
+// lines as any run wrote them), then exactly the callback text that
+// GENCALLBACK gives for that name with one of the active catalogue's
+// definitions (or the standard parameter list), insert-code line and all.
+// Anything else, a line end changed included, is the user's work.
+bool UNTOUCHEDSKETCH(const std::string &handler, const std::string &text);
 bool HANDLERISPATH(const std::string &handler);
 
 // Licence and description texts.

@@ -8,14 +8,22 @@ bool HANDLERISPATH(const std::string &handler) {
   return handler.find('/') != std::string::npos;
 }
 
-void HANDLERCODE(const std::string &handler) {
-  const XMLDATA &p = APP.PROJECT;
+std::string CALLBACKTOP(const XMLDATA &p) {
+  const std::string saved = CODEBUF; // the buffer is another writer's now
   KELTO_TOP("Signal handler", "Signal-Modul");
   KELTO_MODUL(p);
   CODEBUF += KELTO_RULE('-');
   CODEBUF += KELTO_ZEILE("'< callback SUB/FUNCTION", "insert code!");
   CODEBUF += KELTO_ZEILE("'< Ereignis Unterprogramm/Funktion", "Quelltext einfuegen!");
   CODEBUF += KELTO_RULE('v');
+  std::string top;
+  top.swap(CODEBUF);
+  CODEBUF = saved;
+  return top;
+}
+
+void HANDLERCODE(const std::string &handler) {
+  CODEBUF = CALLBACKTOP(APP.PROJECT);
   CODEBUF += GENHANDLER(APP, handler);
   // A callback file belongs to the developer once written: never replaced.
   WRITE_CODE(handler + ".bas", true);

@@ -114,3 +114,9 @@ bool WILDMATCH(const std::string &pattern, const std::string &name);
 // The folder of the running program, without a closing "/".
 std::string PROGRAMFOLDER();
 std::string CURRENTFOLDER();
+
+// Move a file to the user's trash (freedesktop.org Trash specification, as
+// GIO's g_file_trash does it: the home trash, or the trash of the file's
+// mount). True when the file is gone from its folder; false when no trash
+// could take it (the file stays), with why saying what stopped it.
+bool TRASHFILE(const std::string &path, std::string &why);

@@ -215,6 +215,11 @@ public:
   // Not 0: ANTWORT shows its question and takes this answer without
   // reading a key (the watch mode asks nothing).
   int32_t AUTOANSWER = 0;
+  // The load takes the layout options of the command line ("-t", "-g",
+  // "-i" and their capitals) before its scan, so that the report analyses
+  // the folder the run writes to: in every terminal run, and in a window run
+  // for the file of "--window FILE".
+  bool LOADOPTIONS = false;
 
   // Dry run ("-d"): every step runs, and nothing is written, renamed or
   // deleted. WRITE_CODE and the deletion of callback files consult DRYRUN;

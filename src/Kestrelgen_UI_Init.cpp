@@ -111,6 +111,7 @@ int32_t USERINT::INIT() {
   SIG3 = std::make_unique<SIGDATA>(*this, "Signals3.def", defs3.get());
   // "--window FILE": the window opens as ever, then loads the file as its
   // load action would.
+  LOADOPTIONS = (UIFLAGS & TERMINAL) != 0;
   LOAD((UIFLAGS & WINDOW) ? "" : CMD.FILENAME, 0);
 
   APPLYOPTIONS(CMD, PROJECT.FLAGS);
@@ -118,7 +119,9 @@ int32_t USERINT::INIT() {
   if (UIFLAGS & WINDOW) {
     SET();
     if (!CMD.FILENAME.empty()) {
+      LOADOPTIONS = true;
       LOAD(STARTPATH(*this, CMD.FILENAME), 1);
+      LOADOPTIONS = false; // the window's later loads take the window's
       // The options given stand over the file's settings, as in a terminal
       // run.
       const uint32_t before = PROJECT.FLAGS;
@@ -186,6 +189,7 @@ int32_t USERINT::BATCH() {
         if (!BUILDWINDOW()) return 0;
         FAILED = false;
         DRYRUN = false; // the window writes as ever
+        LOADOPTIONS = false;
         UIFLAGS = (UIFLAGS & ~TERMINAL) | WINDOW;
         INITGUI();
         WELCOME();

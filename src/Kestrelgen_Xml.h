@@ -14,6 +14,22 @@
 class USERINT;
 struct XMLSCAN;
 class FOLDERLIST;
+class XMLDATA;
+
+// The handler names that the other designs of a project's folder use: the
+// handlers their GUI-XML files name (*.ui, *.glade beside the project's own)
+// and the files their declarations modules (*_kelto.bas, flat or in the
+// kelto folder) include, without ".bas". Read at the first question, once.
+class OTHERDESIGNS {
+public:
+  explicit OTHERDESIGNS(const XMLDATA &project);
+  bool USES(const std::string &handler);
+
+private:
+  const XMLDATA &P;
+  bool READ = false;
+  std::unordered_set<std::string> NAMES;
+};
 
 // Bits of XMLDATA::FLAGS.
 enum : uint32_t {
@@ -173,6 +189,10 @@ public:
   // or, for a new project (neither settings file nor main program), the
   // defaults file that a window run takes, when there is one.
   void READPROJECTINI();
+  // The layout a new project starts from when no settings say otherwise,
+  // in a terminal run and in the window alike: callbacks beside the main
+  // program, no translation, the GUI-XML file loaded at run time.
+  void BUILTINLAYOUT();
   bool SAVEINI();
   static void FINDSTR(const std::string &text, const std::string &key,
                       std::string &field);
@@ -241,14 +261,25 @@ public:
 
   // Deprecated callback files. DEPRECATEDFILE tells whether the file of that
   // name in folder is one: a generated callback file (its second line is the
-  // callback file's stamp) that does not begin with NAME and whose handler is
-  // not in HANDLERS. found, when given, gets the name of each one met.
+  // callback file's stamp) that does not begin with NAME, whose handler is
+  // not in HANDLERS and that no other design of the project folder uses
+  // (OTHERDESIGNS). found, when given, gets the name of each one met.
+  // Mode 3 moves only the untouched sketches (UNTOUCHED) to the trash and
+  // keeps every other file, each named with the reason; mode 2 asks for
+  // each file.
   int32_t CLEARHANDLER(int32_t mode, std::vector<std::string> *found = nullptr);
   bool DEPRECATEDFILE(const std::string &folder, const std::string &file) const;
   // 1 for a deprecated callback file, 0 for another file (or one that is
   // gone since the folder was listed), -1 for one that cannot be read. The count (mode 0) keeps those it could not read, and
-  // the folder (with a closing "/") when it cannot be listed.
-  int32_t CANDIDATE(const std::string &folder, const std::string &file) const;
+  // the folder (with a closing "/") when it cannot be listed. others, when
+  // given, is the list of the other designs read for the pass (read at the
+  // first file that needs it).
+  int32_t CANDIDATE(const std::string &folder, const std::string &file,
+                    OTHERDESIGNS *others = nullptr) const;
+  // Whether the callback file folder/file is still the sketch the
+  // generation run wrote (UNTOUCHEDSKETCH): 1 when it is (or is gone since
+  // the listing), 0 when it is not, -1 when it cannot be read.
+  int32_t UNTOUCHED(const std::string &folder, const std::string &file) const;
   std::vector<std::string> UNREADABLE;
 
 private:
@@ -282,8 +313,6 @@ std::string SHOWNAME(const std::string &text);
 std::string SIGNALPLACE(const std::string &id, const std::string &cls,
                         const std::string &signal);
 
-// Delete a file; true only when it was deleted and is really gone.
-bool KILLFILE(const std::string &name);
 
 // What a GUI-XML text holds, read as XML: its format, its first requirement
 // for gtk+ and, in document order, its objects and signals.

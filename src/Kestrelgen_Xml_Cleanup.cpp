@@ -1,6 +1,8 @@
 // Kestrelgen_Xml_Cleanup.cpp: finding deprecated callback files: generated
-// callback files in the callback folder whose handler the GUI-XML file no
-// longer names; counting, listing, and deleting them with or without asking.
+// callback files in the callback folder whose handler neither the GUI-XML
+// file nor another design of the folder names any more; counting, listing,
+// and moving them to the trash: each after a question, or without one the
+// untouched sketches only (a file with the user's code stays, and is named).
 #include "Kestrelgen.h"
 
 #include <sys/stat.h>
@@ -30,20 +32,30 @@ int GENERATEDCALLBACK(const std::string &path) {
 
 } // namespace
 
-bool KILLFILE(const std::string &name) {
-  if (name.empty()) return false;
-  // A file that another run removed a moment ago is gone all the same.
-  if (::unlink(name.c_str()) != 0 && errno != ENOENT) return false;
-  struct stat st;
-  return ::lstat(name.c_str(), &st) != 0 && errno == ENOENT;
-}
-
-int32_t XMLDATA::CANDIDATE(const std::string &folder, const std::string &file) const {
+int32_t XMLDATA::CANDIDATE(const std::string &folder, const std::string &file,
+                           OTHERDESIGNS *others) const {
   if (file.size() < 4 || file.compare(file.size() - 4, 4, ".bas") != 0) return 0;
   if (file.compare(0, NAME.size(), NAME) == 0) return 0; // main, _kelto, _gui ...
   const std::string handler = file.substr(0, file.size() - 4);
   if (HANDLERS && !HANDLERS->PO_(handler, 0).empty()) return 0;
-  return GENERATEDCALLBACK(folder + "/" + file);
+  const int32_t generated = GENERATEDCALLBACK(folder + "/" + file);
+  if (generated <= 0) return generated;
+  // A callback of another design in the same folder is that design's.
+  if (others) return others->USES(handler) ? 0 : 1;
+  OTHERDESIGNS own(*this);
+  return own.USES(handler) ? 0 : 1;
+}
+
+int32_t XMLDATA::UNTOUCHED(const std::string &folder, const std::string &file) const {
+  std::string text;
+  if (file.size() < 4) return 0;
+  if (!READFILE(folder + "/" + file, text)) {
+    // Gone since it was listed (another run's clean-up): nothing of the
+    // user's is there to keep, and the move finds it gone, as ever.
+    struct stat st;
+    return ::lstat((folder + "/" + file).c_str(), &st) != 0 && errno == ENOENT ? 1 : -1;
+  }
+  return UNTOUCHEDSKETCH(file.substr(0, file.size() - 4), text) ? 1 : 0;
 }
 
 bool XMLDATA::DEPRECATEDFILE(const std::string &folder, const std::string &file) const {
@@ -56,13 +68,23 @@ int32_t XMLDATA::CLEARHANDLER(int32_t mode, std::vector<std::string> *found) {
   std::string folder = PATH.empty() ? "." : PATH;
   if (FLAGS & KELTO_FOLDER) folder += "/kelto";
 
-  // A dry run deletes nothing; it says what it would delete, and fails
-  // where the deletion would.
+  // A deletion moves the file to the trash. A dry run moves nothing; it
+  // says what it would move, and fails where the move would.
   const bool dry = ui.DRYRUN;
-  const std::string deleted = dry ? T("would be deleted") : T("Deleted") + "!";
+  const std::string deleted = dry ? T("would be moved to the trash") : T("moved to the trash");
+  std::string why;
   auto kill = [&](const std::string &path) {
-    return dry ? access(folder.c_str(), W_OK | X_OK) == 0 : KILLFILE(path);
+    if (dry) {
+      why = g_strerror(EACCES);
+      return access(folder.c_str(), W_OK | X_OK) == 0;
+    }
+    return TRASHFILE(path, why);
   };
+  auto failed = [&]() {
+    ui.RAUSROT(" >> " + T("not moved to the trash, the file stays") + ": " + why + "\n");
+    ui.FAILED = true;
+  };
+  OTHERDESIGNS others(*this);
 
   int32_t count = 0;
   if (mode == 0) UNREADABLE.clear();
@@ -77,7 +99,7 @@ int32_t XMLDATA::CLEARHANDLER(int32_t mode, std::vector<std::string> *found) {
     ui.FAILED = true;
   }
   for (const std::string &file : files) {
-    const int32_t candidate = CANDIDATE(folder, file);
+    const int32_t candidate = CANDIDATE(folder, file, &others);
     if (candidate < 0) {
       // Whether it is a generated callback cannot be told: it stays, and the
       // run does not end as if all were done.
@@ -103,12 +125,8 @@ int32_t XMLDATA::CLEARHANDLER(int32_t mode, std::vector<std::string> *found) {
                              T("Delete the callback file") + "\n" + ui.FILENAME2UTF8(folder + "/" + file) + "?");
       if (a == 1) {
         ui.RAUS(" >> " + T("Yes"));
-        if (kill(folder + "/" + file)) {
-          ui.RAUS(" >> " + deleted + "\n");
-        } else {
-          ui.RAUSROT(" >> " + T("Error: can't kill") + "!\n");
-          ui.FAILED = true;
-        }
+        if (kill(folder + "/" + file)) ui.RAUS(" >> " + deleted + "\n");
+        else failed();
       } else if (a == 2) {
         ui.RAUS(" >> " + T("No") + "\n");
       } else {
@@ -117,11 +135,18 @@ int32_t XMLDATA::CLEARHANDLER(int32_t mode, std::vector<std::string> *found) {
       }
     } else if (mode == 3) {
       ui.RAUSROT(shown);
-      if (kill(folder + "/" + file)) {
+      // Without a question only a sketch goes: a file with the user's code
+      // (or one that cannot be read again) stays.
+      const int32_t untouched = UNTOUCHED(folder, file);
+      if (untouched < 0) {
+        ui.RAUSROT(" (" + T("the file cannot be read") + ")\n");
+        ui.FAILED = true;
+      } else if (untouched == 0) {
+        ui.RAUS(" >> " + T("holds your code: kept; delete it yourself or run -a") + "\n");
+      } else if (kill(folder + "/" + file)) {
         ui.RAUS(" >> " + deleted + "\n");
       } else {
-        ui.RAUSROT(" >> " + T("ERROR") + "!\n");
-        ui.FAILED = true;
+        failed();
       }
     }
   }

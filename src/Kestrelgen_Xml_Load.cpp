@@ -83,8 +83,13 @@ void XMLDATA::INIT(const std::string &path, USERINT *ui) {
     REFUSED = true;
   } else {
     UI->FOLDER(PATH);
+    // An existing project's layout is what its own files say, wherever the
+    // load starts from (a window's defaults, the project loaded before): the
+    // window and the terminal read it back alike.
+    if (FILEEXISTS("Kestrelgen.ini") || FILEEXISTS(NAME + ".bas")) BUILTINLAYOUT();
     READPROJECTINI();
     if (!REFUSED) READBAS();
+    if (!REFUSED && UI->LOADOPTIONS) APPLYOPTIONS(UI->CMD, FLAGS);
     if (!REFUSED) READXML();
   }
   if (REFUSED) {

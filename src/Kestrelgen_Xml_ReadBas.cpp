@@ -1,6 +1,8 @@
 // Kestrelgen_Xml_ReadBas.cpp: the read-back of an existing main program
 // NAME.bas: the project constants of its head, the translation setup, the
-// kelto folder of its include line and the type name of its release line.
+// kelto folder of its include line (and from the declarations module it
+// names, whether the GUI is carried in the code) and the type name of its
+// release line.
 #include "Kestrelgen.h"
 
 #include <vector>
@@ -91,9 +93,28 @@ void XMLDATA::READBAS() {
     if (STARTSWITH(l, INCLUDELINE) && l.find(kelto, 13) != std::string::npos) {
       // The kelto folder, not a project whose name begins with "kelto".
       if (l.compare(14, 6, "kelto/") == 0) FLAGS |= KELTO_FOLDER;
+      else FLAGS &= ~KELTO_FOLDER; // beside it: a flat project
       ++i;
       break;
     }
+  }
+  // The GUI carried in the code: the declarations module that this include
+  // names includes the GUI module. A module that is missing or cannot be
+  // read says nothing.
+  std::string declarations;
+  if (READFILE(((FLAGS & KELTO_FOLDER) ? "kelto/" : "") + kelto, declarations)) {
+    // The include line, indented or not (a large module is searched, not
+    // split into lines).
+    bool gui = false;
+    const std::string include = "#INCLUDE \"" + NAME + "_gui.bas\"";
+    for (size_t p = declarations.find(include); p != std::string::npos && !gui;
+         p = declarations.find(include, p + 1)) {
+      size_t b = p;
+      while (b > 0 && declarations[b - 1] == ' ') --b;
+      gui = b == 0 || declarations[b - 1] == '\n' || declarations[b - 1] == '\r';
+    }
+    if (gui) FLAGS |= GUI_IN_CODE;
+    else FLAGS &= ~GUI_IN_CODE;
   }
   for (; i < lines.size(); ++i) {
     const std::string &l = lines[i];

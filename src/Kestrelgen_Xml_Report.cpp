@@ -147,6 +147,8 @@ std::string DESIGNERNAME(const std::string &id, const std::string &signal) {
 void XMLDATA::REPORTDEPRECATED() {
   std::vector<std::string> files;
   DATADA(T("  deprecated"), CLEARHANDLER(0, &files), " (" + T("may be cleaned up") + ")", "r");
+  std::string folder = PATH.empty() ? "." : PATH; // as the clean-up has it
+  if (FLAGS & KELTO_FOLDER) folder += "/kelto";
   for (const std::string &file : files) {
     UI->RAUS("    ");
     UI->RAUSBLAU(UI->FILENAME2UTF8(file));
@@ -168,8 +170,12 @@ void XMLDATA::REPORTDEPRECATED() {
       const SIGNALUSE &use = item->second;
       UI->RAUS(" -> ");
       UI->RAUSBLAU(UI->FILENAME2UTF8(item->first + ".bas"));
-      UI->RAUS(": " + T("same") + " " + SHOWNAME(use.ID) + " \"" + SHOWNAME(use.SIGNAL) + "\"; " +
-               (fresh ? T("your code stays in the old file") : T("the old file may still hold your code")));
+      // Said as the clean-up will treat the old file: an untouched sketch may
+      // go to the trash without a question, any other file stays.
+      const std::string state = UNTOUCHED(folder, file) > 0 ? T("the old file is an untouched sketch")
+                                : fresh ? T("your code stays in the old file")
+                                        : T("the old file may still hold your code");
+      UI->RAUS(": " + T("same") + " " + SHOWNAME(use.ID) + " \"" + SHOWNAME(use.SIGNAL) + "\"; " + state);
     }
     UI->RAUS("\n");
   }

@@ -128,11 +128,13 @@ void XMLDATA::READINI(int32_t mode, const std::string &file) {
     MAIL.clear();
     WEBS.clear();
     DESC.clear();
-    VERS = "0.0";
+    // The values a terminal run starts a new project from, so that both
+    // kinds of run sketch a new project alike.
+    VERS.clear();
     TYPENAME.clear();
     GTKVERSION.clear();
     LICE.clear();
-    FLAGS = (FLAGS | I18N | KELTO_FOLDER) & ~GUI_IN_CODE;
+    BUILTINLAYOUT();
     UI->UIFLAGS &= ~(MAKE | README | GEANY | FBIDE | FBEDIT | JELLY | WIN | RC);
     // An unreadable or damaged file is the user's: it is not replaced.
     if (!present) SAVEINI();
@@ -168,6 +170,8 @@ void XMLDATA::READINI(int32_t mode, const std::string &file) {
   FINDSTR(text, "WinPathName=", WINPATH);
   UI->RAUS(" >> " + T("Read") + "!\n");
 }
+
+void XMLDATA::BUILTINLAYOUT() { FLAGS &= ~(KELTO_FOLDER | I18N | GUI_IN_CODE); }
 
 void XMLDATA::READPROJECTINI() {
   if (!(UI->UIFLAGS & TERMINAL) || FILEEXISTS(INIFILE) || FILEEXISTS(NAME + ".bas")) {

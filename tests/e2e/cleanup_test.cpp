@@ -85,9 +85,9 @@ TEST_F(CleanupRun, AnswersThroughThePseudoTerminal) {
   ASSERT_EQ(r.exitCode, 0) << r.text();
   const std::string out = Section(r.text());
   EXPECT_EQ(out.rfind("\nClean up\n\n" + MARKED + " >> Delete single\n"
-                      "on_cancel_clicked.bas delete? Yes | No | Cancel [No] >> Yes >> Deleted!\n"
+                      "on_cancel_clicked.bas delete? Yes | No | Cancel [No] >> Yes >> moved to the trash\n"
                       "on_help_clicked.bas delete? Yes | No | Cancel [No] >> No\n"
-                      "on_ok_clicked.bas delete? Yes | No | Cancel [No] >> Yes >> Deleted!\n",
+                      "on_ok_clicked.bas delete? Yes | No | Cancel [No] >> Yes >> moved to the trash\n",
                       0),
             0u)
       << out;
@@ -147,8 +147,8 @@ TEST_F(CleanupRun, AnswersThroughAPipe) {
   Generate();
   kt::RunResult r = Run({"demo.ui", "-N", "-a"}, "a");
   ASSERT_EQ(r.exitCode, 0) << r.text();
-  EXPECT_NE(Section(r.text()).find(MARKED + " >> Delete all\non_cancel_clicked.bas >> Deleted!\n"
-                                   "on_help_clicked.bas >> Deleted!\non_ok_clicked.bas >> Deleted!\n"),
+  EXPECT_NE(Section(r.text()).find(MARKED + " >> Delete all\non_cancel_clicked.bas >> moved to the trash\n"
+                                   "on_help_clicked.bas >> moved to the trash\non_ok_clicked.bas >> moved to the trash\n"),
             std::string::npos)
       << r.text();
   ExpectLeft(false, false, false, false);
@@ -181,9 +181,9 @@ TEST_F(CleanupRun, WithoutConfirmationDeletesWithoutAQuestion) {
   Generate(true);
   kt::RunResult r = Run({"demo.ui", "-N", "-A", "-d", "-t"});
   ASSERT_EQ(r.exitCode, 0) << r.text();
-  EXPECT_NE(Section(r.text()).find(all + "on_cancel_clicked.bas >> would be deleted\n"
-                                         "on_help_clicked.bas >> would be deleted\n"
-                                         "on_ok_clicked.bas >> would be deleted\n"),
+  EXPECT_NE(Section(r.text()).find(all + "on_cancel_clicked.bas >> would be moved to the trash\n"
+                                         "on_help_clicked.bas >> would be moved to the trash\n"
+                                         "on_ok_clicked.bas >> would be moved to the trash\n"),
             std::string::npos)
       << r.text();
   ExpectLeft(true, true, true, true);
@@ -194,8 +194,8 @@ TEST_F(CleanupRun, WithoutConfirmationDeletesWithoutAQuestion) {
     kt::RunResult r = pty ? RunPty({"demo.ui", "-N", "-A", "-t"}, {}) : Run({"demo.ui", "-N", "-A", "-t"}, "n");
     ASSERT_EQ(r.exitCode, 0) << r.text();
     const std::string out = Section(r.text());
-    EXPECT_NE(out.find(all + "on_cancel_clicked.bas >> Deleted!\non_help_clicked.bas >> Deleted!\n"
-                             "on_ok_clicked.bas >> Deleted!\n"),
+    EXPECT_NE(out.find(all + "on_cancel_clicked.bas >> moved to the trash\non_help_clicked.bas >> moved to the trash\n"
+                             "on_ok_clicked.bas >> moved to the trash\n"),
               std::string::npos)
         << out;
     EXPECT_EQ(out.find('?'), std::string::npos) << out;
@@ -296,7 +296,7 @@ TEST_F(CleanupRun, OneFileIsAskedWithDashAAndDeletedWithDashCapitalA) {
   const std::string one = "Marking: on_ok_clicked.bas\nthere is 1 file deprecated:\n";
   const std::string out = Section(r.text());
   EXPECT_EQ(out.rfind("\nClean up\n\n" + one + "on_ok_clicked.bas delete? Yes | No | Cancel [No] >> No\n"
-                      "\nClean up\n\n" + one + "on_ok_clicked.bas >> Deleted!\n",
+                      "\nClean up\n\n" + one + "on_ok_clicked.bas >> moved to the trash\n",
                       0),
             0u)
       << out;

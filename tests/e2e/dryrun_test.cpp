@@ -155,7 +155,7 @@ TEST_F(DryRun, NothingChangesAndTheRealRunDoesWhatItSays) {
     std::set<std::string> written = Files(r.text(), "Written!");
     if (kt::Exists(real / "demo.pot")) written.insert("demo.pot");
     EXPECT_EQ(Files(d.text(), "would be written"), written) << d.text() << r.text();
-    EXPECT_EQ(Files(d.text(), "would be deleted"), Files(r.text(), "Deleted!")) << d.text() << r.text();
+    EXPECT_EQ(Files(d.text(), "would be moved to the trash"), Files(r.text(), "moved to the trash")) << d.text() << r.text();
     EXPECT_EQ(Files(d.text(), "Written!").size(), 0u);
     EXPECT_FALSE(written.empty() && c.status == 0);
     // The kelto folder would be made exactly where the real run makes it.

@@ -98,8 +98,9 @@ protected:
     // The run must have made each kind of call, or the sweep misses a step.
     // (A file that must not replace another is moved into place by a rename
     // that never replaces; a link only where the file system has no such
-    // rename.)
-    for (const char *kind : {"open", "write", "fsync", "rename", "unlink"})
+    // rename. The clean-up deletes nothing itself: it moves a file to the
+    // trash, a rename into a folder outside the project.)
+    for (const char *kind : {"open", "write", "fsync", "rename"})
       EXPECT_TRUE(kinds.count(kind)) << "no " << kind << " call in the run";
   }
 };

@@ -88,6 +88,7 @@ void Plain(const std::string &text, XMLDATA &p) {
     const std::string &l = lines[i];
     if (Starts(l, "    #INCLUDE \"") && l.find(kelto, 13) != std::string::npos) {
       if (l.compare(14, 6, "kelto/") == 0) p.FLAGS |= KELTO_FOLDER;
+      else p.FLAGS &= ~KELTO_FOLDER; // the include beside the main program: flat
       break;
     }
   }

@@ -170,8 +170,8 @@ void MissingFile() {
   Fields want = Sentinels(true);
   want.linuxpath = fz::Work(); // the save records the project folder
   want.auth = want.mail = want.webs = want.desc = want.typename_ = want.gtkversion = want.lice = "";
-  want.vers = "0.0";
-  want.flags = I18N | KELTO_FOLDER;
+  want.vers = ""; // the values a terminal run starts a new project from
+  want.flags = 0;
   want.uiflags = 0;
   FZ_CHECK(From(d.ui) == want, Diff(From(d.ui), want) + d.sink.Text());
   Other back(Sentinels(false));
@@ -210,8 +210,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Fields want = start;
     want.linuxpath = "/start";
     want.auth = want.mail = want.webs = want.desc = want.typename_ = want.gtkversion = want.lice = "";
-    want.vers = "0.0";
-    want.flags = (start.flags | I18N | KELTO_FOLDER) & ~GUI_IN_CODE;
+    want.vers = "";
+    want.flags = start.flags & ~(I18N | KELTO_FOLDER | GUI_IN_CODE);
     want.uiflags = start.uiflags & ~(MAKE | README | GEANY | FBIDE | FBEDIT | JELLY | WIN | RC);
     FZ_CHECK(b.ui.FAILED && From(b.ui) == want, "defaults mode:\n" + Diff(From(b.ui), want));
     FZ_CHECK(fz::Get("Kestrelgen.ini") == text, "the refused file was written over");

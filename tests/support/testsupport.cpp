@@ -223,6 +223,35 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() { RemoveTree(path_); }
 
+namespace {
+
+// Every test program, and every program a test runs, has a data folder of
+// its own, and so a trash of its own: no test moves a file into the trash of
+// the user who runs the tests. Set before main, as GLib reads the variable
+// once.
+// The folder and its trash are open to every user (sticky, as /tmp is), for
+// the cases run as the user nobody.
+struct PrivateDataHome {
+  std::string path;
+  pid_t owner = getpid(); // a child that exits normally leaves it alone
+  PrivateDataHome() {
+    char tmpl[] = "/tmp/kestrelgen-data-XXXXXX";
+    if (!mkdtemp(tmpl)) return;
+    path = tmpl;
+    for (const std::string &d : {path, path + "/Trash", path + "/Trash/files", path + "/Trash/info"}) {
+      mkdir(d.c_str(), 0700);
+      chmod(d.c_str(), 01777);
+    }
+    setenv("XDG_DATA_HOME", path.c_str(), 1);
+  }
+  ~PrivateDataHome() {
+    if (!path.empty() && getpid() == owner) RemoveTree(path);
+  }
+};
+const PrivateDataHome privateDataHome;
+
+} // namespace
+
 std::string ReadFile(const std::string &path) {
   std::ifstream f(path, std::ios::binary);
   std::ostringstream s;
@@ -356,6 +385,16 @@ ReachableTemp::ReachableTemp() {
 
 ReachableTemp::~ReachableTemp() {
   if (!saved_.empty()) setenv("TMPDIR", saved_.c_str(), 1);
+}
+
+bool FillCallback(const std::string &path) {
+  std::string text = ReadFile(path);
+  const std::string mark = "#ERROR Kestrelgen: insert code!\n";
+  const size_t at = text.find(mark);
+  if (at == std::string::npos) return false;
+  text.replace(at, mark.size(), "  PRINT \"my own code\"\n");
+  WriteFile(path, text);
+  return true;
 }
 
 std::string StripAnsi(const std::string &s) {

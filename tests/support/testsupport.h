@@ -115,6 +115,10 @@ private:
   std::string saved_;
 };
 std::string StripAnsi(const std::string &s);
+// A generated callback file filled in: its insert-code line replaced by a
+// line of the user's code (PRINT "my own code"). False when the file has no
+// insert-code line.
+bool FillCallback(const std::string &path);
 
 // Replace the volatile parts of generated text: "yyyy-mm-dd, hh:mm" stamps.
 std::string MaskTimes(const std::string &s);

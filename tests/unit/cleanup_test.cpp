@@ -13,11 +13,10 @@
 
 namespace {
 
-// A callback file as the generation run writes it, for the given handler.
+// A callback file as the generation run writes it, for the given handler:
+// an untouched sketch.
 std::string Callback(const std::string &handler) {
-  std::string text = kt::ReadFile(kt::FixtureFile("cleanup/callback.bas"));
-  for (size_t p; (p = text.find("HANDLER")) != std::string::npos;) text.replace(p, 7, handler);
-  return text;
+  return CALLBACKTOP(APP.PROJECT) + GENCALLBACK(APP, handler, 0);
 }
 
 size_t Count(const std::string &text, const std::string &what) {
@@ -58,6 +57,17 @@ extern "C" int unlink(const char *path) {
     return -1;
   }
   return real(path);
+}
+
+// The move to the trash is a rename, refused for the same path.
+extern "C" int rename(const char *from, const char *to) {
+  using Rename = int (*)(const char *, const char *);
+  static const Rename real = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "rename"));
+  if (!g_refused.empty() && g_refused == from) {
+    errno = EPERM;
+    return -1;
+  }
+  return real(from, to);
 }
 
 namespace {
@@ -216,13 +226,13 @@ TEST_F(Cleanup, OneStaleFileIsAskedAboutOrDeletedAtOnce) {
     bool deleted;
     const char *tail;
   } cases[] = {
-      {0, "xy", true, "on_gone.bas delete? Yes | No | Cancel [No] >> Yes >> Deleted!\n"},
+      {0, "xy", true, "on_gone.bas delete? Yes | No | Cancel [No] >> Yes >> moved to the trash\n"},
       {0, "n", false, "on_gone.bas delete? Yes | No | Cancel [No] >> No\n"},
       // The end of the input and Enter answer No, the safe answer.
       {0, "", false, "on_gone.bas delete? Yes | No | Cancel [No] >> No\n"},
       {0, "\n", false, "on_gone.bas delete? Yes | No | Cancel [No] >> No\n"},
       {0, "c", false, "on_gone.bas delete? Yes | No | Cancel [No] >> Cancel\n"},
-      {1, "", true, "on_gone.bas >> Deleted!\n"},
+      {1, "", true, "on_gone.bas >> moved to the trash\n"},
   };
   for (const Case &c : cases) {
     kt::WriteFile(dir / "on_gone.bas", Callback("on_gone"));
@@ -271,7 +281,7 @@ TEST_F(Cleanup, SeveralStaleFilesAskWhatToDo) {
     EXPECT_NE(log.find((c.noconfirm ? asked : todo) + c.answer), std::string::npos) << log;
     EXPECT_EQ(log.find("To do?") == std::string::npos, c.noconfirm != 0) << log;
     EXPECT_EQ(Count(log, " delete? "), c.asked) << c.keys << "\n" << log;
-    EXPECT_EQ(Count(log, " >> Deleted!\n"), size_t(c.a + c.b + c.c)) << log;
+    EXPECT_EQ(Count(log, " >> moved to the trash\n"), size_t(c.a + c.b + c.c)) << log;
     EXPECT_EQ(Has("on_a_gone.bas"), !c.a) << c.keys;
     EXPECT_EQ(Has("on_b_gone.bas"), !c.b) << c.keys;
     EXPECT_EQ(Has("on_c_gone.bas"), !c.c) << c.keys;
@@ -306,10 +316,10 @@ TEST_F(Cleanup, FailedDeletionIsReportedAndTheRunGoesOn) {
         EXPECT_EQ(APP.PROJECT.CLEARHANDLER(mode), 3);
         const std::string log = Log().substr(start);
         const std::string failed =
-            mode == 3 ? "on_b_gone.bas >> ERROR!\n"
-                      : "on_b_gone.bas delete? Yes | No | Cancel [No] >> Yes >> Error: can't kill!\n";
+            mode == 3 ? "on_b_gone.bas >> not moved to the trash, the file stays: "
+                      : "on_b_gone.bas delete? Yes | No | Cancel [No] >> Yes >> not moved to the trash, the file stays: ";
         EXPECT_NE(log.find(failed), std::string::npos) << log;
-        EXPECT_EQ(Count(log, "Deleted!"), 2u) << log;
+        EXPECT_EQ(Count(log, " >> moved to the trash\n"), 2u) << log;
         EXPECT_TRUE(Has("on_b_gone.bas"));
         EXPECT_FALSE(Has("on_a_gone.bas"));
         EXPECT_FALSE(Has("on_c_gone.bas"));

@@ -106,7 +106,8 @@ TEST(XmlLoad, EmptyPathReadsOrCreatesTheDefaultSettings) {
                  "Setting default values!\nKestrelgen.ini >> Written!\n");
   EXPECT_EQ(m.MAINWINDOW, "kept");
   EXPECT_EQ(m.NAME, "");
-  EXPECT_EQ(m.FLAGS, I18N | KELTO_FOLDER);
+  // A new project's built-in layout, the same as a terminal run's.
+  EXPECT_EQ(m.FLAGS, 0u);
   EXPECT_EQ(m.PATH, s.ui.PROGDIR); // the last project folder: the program folder so far
   EXPECT_TRUE(kt::Exists(s.ui.PROGDIR + "/Kestrelgen.ini"));
   EXPECT_FALSE(s.ui.FAILED);

@@ -113,7 +113,9 @@ TEST(XmlReadBas, WhatTheFileLacksStaysAsItWas) {
     m.READBAS();
     EXPECT_EQ(m.AUTH, "from ini");
     EXPECT_EQ(m.VERS, "2");
-    EXPECT_EQ(m.FLAGS, MAIN_FOUND | KELTO_FOLDER); // I18N cleared, kelto never
+    // I18N cleared; the include beside the main program clears the kelto
+    // folder that the window (or the project before) had.
+    EXPECT_EQ(m.FLAGS, MAIN_FOUND);
     EXPECT_EQ(m.TYPENAME, "");
   }
   {

@@ -220,16 +220,18 @@ TEST(XmlSettings, DefaultsModeWritesTheDefaultFile) {
   EXPECT_EQ(s.Take(), "Kestrelgen.ini >> not there yet (new)\nSetting default values!\n"
                       "Kestrelgen.ini >> Written!\n");
   EXPECT_EQ(m.AUTH, "");
-  EXPECT_EQ(m.VERS, "0.0");
+  // The values a terminal run starts a new project from.
+  EXPECT_EQ(m.VERS, "");
   EXPECT_EQ(m.WINPATH, "keep");
-  EXPECT_EQ(m.FLAGS, I18N | KELTO_FOLDER);
+  EXPECT_EQ(m.FLAGS, 0u);
   EXPECT_EQ(s.ui.UIFLAGS, TERMINAL);
   EXPECT_EQ(m.LINUXPATH, s.dir.path());
   const std::string ini = kt::ReadFile(s.dir / "Kestrelgen.ini");
   EXPECT_EQ(ini.rfind("LinuxPathName=" + s.dir.path() + "\nWinPathName=keep\nWindWidth=700\n", 0), 0u);
-  EXPECT_NE(ini.find("\nProgramVersion=0.0\n"), std::string::npos);
-  EXPECT_NE(ini.find("\nI18N=1\n"), std::string::npos);
-  EXPECT_NE(ini.find("\nKelto=1\n"), std::string::npos);
+  EXPECT_NE(ini.find("\nProgramVersion=\n"), std::string::npos);
+  EXPECT_NE(ini.find("\nI18N=0\n"), std::string::npos);
+  EXPECT_NE(ini.find("\nKelto=0\n"), std::string::npos);
+  EXPECT_NE(ini.find("\nGlade=0\n"), std::string::npos);
 
   // With the file there, defaults mode reads it like project mode.
   m.AUTH = "b";
