@@ -45,6 +45,10 @@ void CODINGKELTODEF(const XMLDATA &project, const std::string &obj,
                     const std::string &loader);
 void CODINGKELTOREF(const XMLDATA &project, const std::string &get);
 int32_t CODINGKELTOINCL(std::string &handler);
+// The table of the callbacks by handler name, the loader's connector and
+// kelto_connect, which the main program calls (or, for a main program that
+// calls the loader's own connection, the module itself).
+void CODINGKELTOCONNECT(const XMLDATA &project);
 
 // GUI module.
 void GUICODE(const XMLDATA &project);
@@ -53,10 +57,14 @@ std::string CODINGGUI(std::string &line);
 // Main program.
 void BASCODE(const XMLDATA &project);
 
-// Callback files (of the project APP.PROJECT). A callback name that holds
-// "/" is no file name: it gets no file and no include line.
+// Callback files (of the project APP.PROJECT), named after the callback's
+// procedure (XMLDATA::CALLBACKFILE). HANDLERFILECODE puts the whole text of a
+// new callback file for the handler into CODEBUF; HANDLERCODE writes it.
 int32_t CHECKHANDLERFILE(std::string &handler);
+void HANDLERFILECODE(const std::string &handler);
 void HANDLERCODE(const std::string &handler);
+// A name holding "/" (no file name of its own; callback files are named
+// after their procedure, which never holds one).
 bool HANDLERISPATH(const std::string &handler);
 
 // Licence and description texts.

@@ -42,7 +42,10 @@ int32_t XMLDATA::CANDIDATE(const std::string &folder, const std::string &file) c
   if (file.size() < 4 || file.compare(file.size() - 4, 4, ".bas") != 0) return 0;
   if (file.compare(0, NAME.size(), NAME) == 0) return 0; // main, _kelto, _gui ...
   const std::string handler = file.substr(0, file.size() - 4);
-  if (HANDLERS && !HANDLERS->PO_(handler, 0).empty()) return 0;
+  // The file of a callback of the design (named after its procedure).
+  if (CALLBACKNAMES.count(handler) ||
+      (HANDLERS && !HANDLERS->PO_(handler, 0).empty() && ROUTINE(handler) == handler))
+    return 0;
   return GENERATEDCALLBACK(folder + "/" + file);
 }
 
