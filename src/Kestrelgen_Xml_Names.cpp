@@ -93,9 +93,9 @@ bool LIBRARYSYMBOL(const std::string &name) {
 std::string XMLDATA::ROUTINE(const std::string &handler) const {
   const auto it = ROUTINEOF.find(handler);
   if (it != ROUTINEOF.end()) return it->second;
-  std::string routine = handler;
-  SIGDATA::CHECKMINUS(routine);
-  return routine;
+  // A handler the scan did not name (a list filled by hand): its name made
+  // a FreeBASIC name all the same, so that its file stays in the folder.
+  return handler.empty() ? handler : CALLBACKROUTINE(handler, [](const std::string &) { return false; });
 }
 
 std::string FBLOWER(const std::string &name) {

@@ -370,13 +370,14 @@ void XMLDATA::READXML() {
     if (exists) ++existing;
   }
 
-  // An id that an earlier object has already: GtkBuilder stops the load.
+  // An id that an earlier object has already: GtkBuilder stops the load
+  // (libglade takes the later one, and real libglade designs repeat ids).
   std::unordered_map<std::string, size_t> firstof;
   for (size_t i = 0; i < scan.ITEMS.size(); ++i) {
     const XMLITEM &it = scan.ITEMS[i];
     if (it.SIGNAL || it.ID.empty()) continue;
     const auto first = firstof.emplace(it.ID, i);
-    if (first.second) continue;
+    if (first.second || FORMAT != XMLFORMAT::BUILDER) continue;
     const XMLITEM &one = scan.ITEMS[first.first->second];
     DUPLICATEIDS.push_back({it.ID, it.LINE, it.COLUMN, one.LINE, one.COLUMN});
   }

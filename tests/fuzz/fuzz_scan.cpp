@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // Two objects with one id: said as an error, the scan's results kept.
   std::set<std::string> seen;
   bool repeated = false;
-  if (wellformed && notglade.empty() && !templated)
+  if (wellformed && notglade.empty() && !templated && probe.FORMAT == XMLFORMAT::BUILDER)
     for (const XMLITEM &it : probe.ITEMS)
       if (!it.SIGNAL && !it.ID.empty() && !seen.insert(it.ID).second) repeated = true;
   FZ_CHECK(APP.FAILED == (!notglade.empty() || templated || repeated), log);

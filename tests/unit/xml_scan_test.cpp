@@ -80,7 +80,7 @@ TEST(XmlScan, WorkedExample) {
   EXPECT_TRUE(m.FORMAT == XMLFORMAT::BUILDER);
   EXPECT_EQ(out, "\nLoad / analyse\n\nFolder " + s.dir.path() +
                      "\nKestrelgen.ini >> Red!\ndemo.bas >> not there yet (new)\n" +
-                     Report("2.16 (the file's requirement)", "main (GtkWindow)", 2, 2, s.dir.path(),
+                     Report("2.16 (the file's requirement)", "main (GtkWindow; the only window)", 2, 2, s.dir.path(),
                             "    existing: 0\n     changed: 0\n         new: 2 (to be written)\n"
                             "  deprecated: 0\n"
                             "to be writen: demo_kelto.bas\nto be writen: demo.bas\nDone!\n"));
@@ -94,8 +94,8 @@ TEST(XmlScan, ReportColoursAndExistingCallbacks) {
                              "</object>\n"));
   // Its head is the one that would be written (the standard list, as the
   // catalogues are empty), so it counts as existing and not as changed.
-  s.Write("on_b.bas", "' mine\nSUB on_b CDECL ALIAS \"on_b\" (BYVAL widget AS GtkWidget PTR, "
-                      "BYVAL user_data AS gpointer) EXPORT\nEND SUB\n");
+  s.Write("on_b.bas", "' mine\nSUB on_b CDECL (BYVAL widget AS GtkWidget PTR, "
+                      "BYVAL user_data AS gpointer)\nEND SUB\n");
   s.Write("demo.bas", "' main\n");
   const std::string out = s.LoadFile("demo.ui");
   EXPECT_EQ(xt::Keys(*s.P().HANDLERS), "on_a,on_b,on_c"); // on_a once, its first signal
@@ -547,8 +547,8 @@ TEST(XmlScan, KeltoFolderHoldsTheCallbacksAndTheDeclarations) {
                      "Callback files whose head differs from their signal's (the files stay "
                      "unchanged):\n  on_a.bas: w GtkWindow::a\n"
                      "    old: (no SUB or FUNCTION of this name)\n"
-                     "    new: SUB on_a CDECL ALIAS \"on_a\" (BYVAL widget AS GtkWidget PTR, "
-                     "BYVAL user_data AS gpointer) EXPORT\n\n"
+                     "    new: SUB on_a CDECL (BYVAL widget AS GtkWidget PTR, "
+                     "BYVAL user_data AS gpointer)\n\n"
                      "to be writen: demo_kelto.bas\nto be writen: demo_gui.bas\n"
                      "Folder " + s.dir.path() + "\nto be writen: demo.bas\n"
                      "    existing: makefile\nDone!\n"),
