@@ -95,7 +95,9 @@ std::string XMLDATA::ROUTINE(const std::string &handler) const {
   if (it != ROUTINEOF.end()) return it->second;
   // A handler the scan did not name (a list filled by hand): its name made
   // a FreeBASIC name all the same, so that its file stays in the folder.
-  return handler.empty() ? handler : CALLBACKROUTINE(handler, [](const std::string &) { return false; });
+  return handler.empty() ? handler : CALLBACKROUTINE(handler, [](const std::string &n) {
+    return FBKEYWORD(n) || FBBINDING(n, false) || FBBINDING(n, true);
+  });
 }
 
 std::string FBLOWER(const std::string &name) {

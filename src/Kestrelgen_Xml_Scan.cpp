@@ -334,13 +334,23 @@ void XMLDATA::READXML() {
   // name exported it in the library's place: connect, read, free ...), not
   // main (the program's entry) and not the name of one of the project's own
   // files (its file would be the main program or a module).
+  // A name made of the handler's also steps aside from the names the
+  // objects get (below), which the user's code may use already; a handler
+  // whose own name is free keeps it, as its callback file has it.
   const std::string project = FBLOWER(NAME);
+  std::unordered_set<std::string> objectnames;
+  for (const XMLITEM &it : scan.ITEMS) {
+    std::string name;
+    if (!it.SIGNAL && !it.ID.empty() && FBNAME(it.ID, name))
+      objectnames.insert(FBLOWER(FBFREENAME(name, gtk3, [&own](const std::string &n) { return own.count(FBLOWER(n)) != 0; })));
+  }
+  const std::string *handler = nullptr;
   auto routinetaken = [&](const std::string &name) {
     const std::string lower = FBLOWER(name);
     return FBKEYWORD(name) || FBBINDING(name, false) || FBBINDING(name, true) ||
            own.count(lower) != 0 || lower == "main" || LIBRARYSYMBOL(name) ||
            lower == project || lower == project + "_kelto" || lower == project + "_gui" ||
-           taken.count(lower) != 0;
+           taken.count(lower) != 0 || (name != *handler && objectnames.count(lower) != 0);
   };
   // The callback folder is listed once, and each class and signal is looked
   // up in the catalogue once, however many handlers there are.
@@ -359,6 +369,7 @@ void XMLDATA::READXML() {
     }
     // Every handler gets a callback of its own, whatever its name: the
     // declarations module's table connects the design's spelling to it.
+    handler = &it.HANDLER;
     const std::string routine = CALLBACKROUTINE(it.HANDLER, routinetaken);
     taken.insert(FBLOWER(routine));
     ROUTINES.insert(FBLOWER(routine));

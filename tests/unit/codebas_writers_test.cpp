@@ -175,10 +175,11 @@ TEST(CodeBasKelto, ObjectListAndLookups) {
                       "  IF 0 = gtk_builder_add_from_file(XML, xmlfile, @meld) THEN\n"),
             std::string::npos)
       << text;
-  // Include lines: the "/" name has none, "-" stays in the file name.
-  const std::string tail = "\n#INCLUDE \"on_a.bas\"\n#INCLUDE \"on-b.bas\"\n\n";
-  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
-  EXPECT_EQ(text.find("outside"), std::string::npos);
+  // Include lines: each callback file is named after its procedure, a name
+  // without "/" or "-"; the table then connects the names as spelt.
+  EXPECT_NE(text.find("\n#INCLUDE \"on_a.bas\"\n#INCLUDE \"on_b.bas\"\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("/outside"), std::string::npos);
+  EXPECT_NE(text.find("\n  CASE \"on-b\"\n    RETURN CAST(GCallback, @on_b)\n"), std::string::npos) << text;
 }
 
 TEST(CodeBasKelto, LookupTextFallsBackToTheNameForm) {
@@ -234,7 +235,8 @@ TEST(CodeBasKelto, NoObjectsNoHandlersNoCheck) {
   EXPECT_EQ(text.find("SCOPE\n  VAR er"), std::string::npos);
   EXPECT_EQ(text.find("PTR _"), std::string::npos);
   EXPECT_EQ(text.find("get_object"), std::string::npos);
-  EXPECT_TRUE(EndsWith(text, "\nEND SCOPE\n\n\n\n")) << text;
+  EXPECT_TRUE(EndsWith(text, "\nEND SUB\n\n")) << text;
+  EXPECT_EQ(text.find("SELECT CASE"), std::string::npos) << text; // no handler, no table
 }
 
 // The check asks for the program's one GTK version, through the binding's
@@ -291,15 +293,15 @@ TEST(CodeBasMain, RowsByLoaderSchemeAndOptions) {
     std::vector<std::string> present, absent;
   } cases[] = {
       {XMLFORMAT::BUILDER, "app", "win_main", I18N,
-       {"    gtk_builder_connect_signals(app.XML, 0) '",
+       {"    kelto_connect(0) '",
         "    gtk_widget_show(GTK_WIDGET(app.win_main)) '", "    g_object_unref(app.XML) '",
         "    textdomain(PROJ_NAME) '", "    #INCLUDE \"demo_kelto.bas\" '",
         "    #INCLUDE \"libintl.bi\" '"},
-       {"glade_xml_signal_autoconnect"}},
+       {"glade_xml_signal_autoconnect", "gtk_builder_connect_signals"}},
       {XMLFORMAT::LIBGLADE, "", "win_main", KELTO_FOLDER,
-       {"    glade_xml_signal_autoconnect(XML) '", "    gtk_widget_show(win_main) '",
+       {"    kelto_connect(0) '", "    gtk_widget_show(win_main) '",
         "    #INCLUDE \"kelto/demo_kelto.bas\" '"},
-       {"textdomain", "libintl", "gtk_builder_connect_signals"}},
+       {"textdomain", "libintl", "gtk_builder_connect_signals", "glade_xml_signal_autoconnect"}},
       {XMLFORMAT::BUILDER, "", "", 0, {"    g_object_unref(XML) '"}, {"gtk_widget_show"}},
   };
   for (const Case &c : cases) {
