@@ -43,9 +43,16 @@ int32_t XMLDATA::CANDIDATE(const std::string &folder, const std::string &file) c
   if (file.compare(0, NAME.size(), NAME) == 0) return 0; // main, _kelto, _gui ...
   const std::string handler = file.substr(0, file.size() - 4);
   // The file of a callback of the design (named after its procedure).
-  if (CALLBACKNAMES.count(handler) ||
-      (HANDLERS && !HANDLERS->PO_(handler, 0).empty() && ROUTINE(handler) == handler))
-    return 0;
+  if (CALLBACKNAMES.count(handler)) return 0;
+  if (CALLBACKNAMES.empty() && HANDLERS) {
+    // A handler list the scan did not make (filled by hand): its names.
+    bool current = false;
+    HANDLERS->FOREACH([&](std::string &h) {
+      current = current || ROUTINE(h) == handler;
+      return 0;
+    });
+    if (current) return 0;
+  }
   return GENERATEDCALLBACK(folder + "/" + file);
 }
 
