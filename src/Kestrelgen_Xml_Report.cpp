@@ -82,6 +82,16 @@ void XMLDATA::REPORT(int32_t existing, int32_t unwritable, bool mainfound) {
            std::to_string(IDCOUNT(WIDGETS) + (mainfound ? 1 : 0)) + "\n");
   UI->RAUS(T("Callbacks   ") + ": " + std::to_string(callbacks) + "\n");
   UI->LOUD = false;
+  if (!RENAMED.empty()) {
+    // Each handler is connected by its own spelling; its callback's name
+    // and file are made of it.
+    UI->RAUS("\n" + T("Callbacks named other than their handler") + ":\n");
+    for (const std::string &handler : RENAMED) {
+      UI->RAUS("  " + SHOWNAME(handler) + " -> ");
+      UI->RAUSBLAU(ROUTINE(handler));
+      UI->RAUS(" (" + UI->FILENAME2UTF8(CALLBACKFILE(handler)) + ")\n");
+    }
+  }
   // Names the generated program cannot use: callback names (those with
   // bytes fbc refuses, shown with the bytes in red, then keywords and names
   // equal to an earlier one but for case) and ids.
@@ -102,16 +112,6 @@ void XMLDATA::REPORT(int32_t existing, int32_t unwritable, bool mainfound) {
       UI->RAUS("  ");
       UI->RAUSROT(SHOWNAME(id));
       UI->RAUS("\n");
-    }
-  }
-  if (!RENAMED.empty()) {
-    // Each handler is connected by its own spelling; its callback's name
-    // and file are made of it.
-    UI->RAUS("\n" + T("Callbacks named other than their handler") + ":\n");
-    for (const std::string &handler : RENAMED) {
-      UI->RAUS("  " + SHOWNAME(handler) + " -> ");
-      UI->RAUSBLAU(ROUTINE(handler));
-      UI->RAUS(" (" + UI->FILENAME2UTF8(CALLBACKFILE(handler)) + ")\n");
     }
   }
   for (const DUPLICATEID &d : DUPLICATEIDS) {
