@@ -67,9 +67,14 @@ bool MAINID(const std::string &id) {
 
 int32_t CHOOSEMAINWINDOW(const XMLSCAN &scan, const USERINT &ui, std::string *why) {
   // The windows, with what speaks for each, strongest first: shown by the
-  // design itself; an id that says so; a handler that ends the program on
-  // its destroy or delete-event; a title; a plain window, not a dialog;
-  // the most objects inside. The first in the file wins what is left.
+  // design itself; an id that says so (gummi's mainwindow beside its
+  // errorwindow, main_window beside error_dialog, window-root beside
+  // dyno-window); a plain window, not a dialog (gnome-system-tools' users
+  // window has no title of its own beside nine titled dialogs, and dialogs
+  // connect delete-event to hide themselves); a handler on its destroy or
+  // delete-event (gtg's Preferences beside its new-mapping window); a
+  // title; the most objects inside (desmume's tools, dialogs all alike).
+  // The first in the file wins what is left.
   struct CANDIDATE {
     size_t ITEM;
     bool VISIBLE, NAMED, QUITS, TITLED, PLAIN;
@@ -104,9 +109,9 @@ int32_t CHOOSEMAINWINDOW(const XMLSCAN &scan, const USERINT &ui, std::string *wh
   };
   keep([](const CANDIDATE &c) { return c.VISIBLE; }, T("visible"));
   keep([](const CANDIDATE &c) { return c.NAMED; }, T("its id"));
+  keep([](const CANDIDATE &c) { return c.PLAIN; }, T("no dialog"));
   keep([](const CANDIDATE &c) { return c.QUITS; }, T("it connects destroy or delete-event"));
   keep([](const CANDIDATE &c) { return c.TITLED; }, T("its title"));
-  keep([](const CANDIDATE &c) { return c.PLAIN; }, T("no dialog"));
   int32_t most = -1;
   for (const CANDIDATE &c : left) most = std::max(most, c.SIZE);
   std::vector<CANDIDATE> largest;

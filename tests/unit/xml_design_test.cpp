@@ -79,10 +79,15 @@ TEST(DesignMainWindow, ChoiceAmongTheWindowClasses) {
        "<object class=\"GtkWindow\" id=\"a\"><property name=\"title\">A</property></object>\n"
        "<object class=\"GtkWindow\" id=\"b\"><signal name=\"delete-event\" handler=\"on_b_delete\"/></object>\n",
        "b (GtkWindow; it connects destroy or delete-event)"},
-      {"a title before a plain window",
+      {"a plain window before a titled dialog that quits",
        Window("GtkWindow", "a", false) +
-           "<object class=\"GtkDialog\" id=\"b\"><property name=\"title\"> B </property></object>\n",
-       "b (GtkDialog; its title)"},
+           "<object class=\"GtkDialog\" id=\"b\"><property name=\"title\"> B </property>"
+           "<signal name=\"destroy\" handler=\"on_b_destroy\"/></object>\n",
+       "a (GtkWindow; no dialog)"},
+      {"a title before the largest",
+       Window("GtkWindow", "a", false, "<child><object class=\"GtkButton\" id=\"btn\"/></child>") +
+           "<object class=\"GtkWindow\" id=\"b\"><property name=\"title\"> B </property></object>\n",
+       "b (GtkWindow; its title)"},
       {"the largest",
        Window("GtkWindow", "a", false) +
            Window("GtkWindow", "b", false, "<child><object class=\"GtkButton\" id=\"btn\"/></child>"),
