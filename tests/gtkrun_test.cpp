@@ -260,6 +260,29 @@ TEST(SignalRun, EveryHandlerFiresOnceThroughTheTable) {
       EXPECT_EQ(r.text().find(" -> kelto_connect(0) (") != std::string::npos, old) << r.text();
       const std::string kelto = kt::ReadFile(tmp / (name + "_kelto.bas"));
       EXPECT_EQ(kelto.find("\nkelto_connect(0)\n") != std::string::npos, old) << kelto;
+      // The probe connects as these lines of the declarations module do.
+      const bool glade = std::string(c.family) == "glade";
+      for (const char *line :
+           {"  IF kelto_other THEN\n"
+            "    g_signal_connect_object(kelto_object, kelto_signal, kelto_proc, kelto_other, kelto_flags)\n"
+            "  ELSE\n"
+            "    g_signal_connect_data(kelto_object, kelto_signal, kelto_proc, kelto_data, 0, kelto_flags)\n",
+            "  IF 0 = g_module_symbol(kelto_module, kelto_handler, @kelto_proc) THEN\n",
+            glade ? "  IF kelto_after THEN kelto_flags = 1 ' G_CONNECT_AFTER\n"
+                    "  IF kelto_other THEN kelto_flags = kelto_flags OR 2 ' G_CONNECT_SWAPPED\n"
+                  : "  BYVAL kelto_flags AS GConnectFlags, _\n",
+            glade ? "  glade_xml_signal_autoconnect_full(XML, CAST(ANY PTR, @kelto_glade_connect), kelto_data)\n"
+                    "  ' Nothing is left to connect a second time (GtkBuilder forgets its\n"
+                    "  ' signals once connected): libglade's table of them is emptied.\n"
+                    "  g_hash_table_remove_all(XML->priv->signals)\n"
+                  : "  gtk_builder_connect_signals_full(XML, CAST(GtkBuilderConnectFunc, @kelto_builder_connect), "
+                    "kelto_data)\n"})
+        EXPECT_NE(kelto.find(line), std::string::npos) << line;
+      if (glade) {
+        EXPECT_NE(kelto.find("TYPE _GladeXMLPrivate\n  tree AS ANY PTR\n  tooltips AS ANY PTR\n"
+                             "  name_hash AS GHashTable PTR\n  signals AS GHashTable PTR\nEND TYPE\n"),
+                  std::string::npos);
+      }
       const std::vector<std::string> names = TableNames(kelto);
       const std::vector<std::string> expected = {"window-root-quit", "connect", "close", "On_Ok", "on_ok",
                                                  "swap\"it\\\t\xC3\xA9"};

@@ -328,6 +328,32 @@ TEST(DesignGtkVersion, LibgladeSketchHasNoGtk3) {
 // Closing the main window ends the program: the main program connects
 // gtk_main_quit to its destroy signal unless the design connects a handler
 // there itself (no second quit).
+// The design's own handler on the main window's destroy: its new callback
+// ends the main loop (the main program connects no quit of its own then),
+// with a comment why, above the insert-code line; a handler on another
+// window's destroy, or on the main window's other signals, does not.
+TEST(DesignQuit, TheMainWindowsDestroyCallbackQuits) {
+  xt::LoadSession s;
+  s.RealClasses();
+  s.Write("demo.ui", Builder(Window("GtkWindow", "spare", false, "<signal name=\"destroy\" handler=\"on_spare_destroy\"/>") +
+                             Window("GtkWindow", "win", true,
+                                    "<signal name=\"destroy\" handler=\"window-root-quit\"/>"
+                                    "<signal name=\"show\" handler=\"on_win_show\"/>")));
+  s.LoadFile("demo.ui");
+  ASSERT_EQ(s.P().MAINWINDOWID, "win");
+  EXPECT_TRUE(s.P().MAINDESTROY);
+  const std::string quit = "\n' the main window is gone: end the main loop, and so the program\n"
+                           "' Hauptfenster geschlossen: Hauptschleife und Programm beenden\n"
+                           "gtk_main_quit()\n"
+                           "' place your source code here / eigenen Quelltext hier einfuegen\n" +
+                           ERRMARK + "\n";
+  const std::string text = GENHANDLER(s.ui, "window-root-quit");
+  EXPECT_EQ(text.rfind("SUB window_root_quit CDECL ( _\n", 0), 0u) << text;
+  EXPECT_NE(text.find("\n" + quit), std::string::npos) << text;
+  for (const char *other : {"on_spare_destroy", "on_win_show"})
+    EXPECT_EQ(GENHANDLER(s.ui, other).find("gtk_main_quit"), std::string::npos) << other;
+}
+
 TEST(DesignQuit, MainProgramConnectsTheQuitUnlessTheDesignDoes) {
   const struct {
     const char *what;
