@@ -211,6 +211,27 @@ bool SCANXML(const std::string &text, const std::string &ext, XMLSCAN &scan,
                                          static_cast<gssize>(text.size() - bom), &err) &&
             g_markup_parse_context_end_parse(ctx, &err);
   g_markup_parse_context_free(ctx);
+  // The parser reports an element that has content when it reads the byte
+  // after its start tag: a tag that ends its line stands at the start of the
+  // next. Such an object is given the end of its own tag.
+  std::vector<size_t> starts;
+  for (XMLITEM &it : scan.ITEMS) {
+    if (it.SIGNAL || it.COLUMN != 1 || it.LINE < 2) continue;
+    if (starts.empty()) {
+      starts.push_back(bom);
+      for (size_t i = bom; i < text.size(); ++i)
+        if (text[i] == '\n') starts.push_back(i + 1);
+    }
+    const size_t line = static_cast<size_t>(it.LINE) - 2;
+    if (line + 1 >= starts.size()) continue;
+    size_t end = starts[line + 1] - 1; // its LF
+    while (end > starts[line] && (text[end - 1] == '\r')) --end;
+    if (end == starts[line] || text[end - 1] != '>') continue;
+    // As for a tag the parser reports at once: the place after it.
+    it.LINE -= 1;
+    it.COLUMN = static_cast<int32_t>(g_utf8_strlen(text.data() + starts[line],
+                                                   static_cast<gssize>(end - starts[line]))) + 1;
+  }
   if (!ok) {
     // The message may quote bytes of the file: line ends and terminal
     // escapes among them are shown, not obeyed.

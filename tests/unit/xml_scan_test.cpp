@@ -142,6 +142,28 @@ TEST(XmlScan, ObjectRules) {
   EXPECT_TRUE(s.P().FLAGS & XML_VALID);
 }
 
+// The place of an object whose start tag ends its line (the parser meets
+// it only at the next byte): the end of the tag, on its own line.
+TEST(XmlScan, RepeatedIdsOfTagsThatEndTheirLines) {
+  xt::LoadSession s;
+  s.Write("demo.ui", "<?xml version=\"1.0\"?>\n<interface>\n"
+                     "  <object class=\"GtkWindow\" id=\"w\">\n"
+                     "    <child>\n"
+                     "      <object class=\"GtkVBox\" id=\"hbox6\">\r\n"
+                     "        <child><object class=\"GtkLabel\" id=\"hbox6\">\n"
+                     "        </object></child>\n"
+                     "      </object>\n"
+                     "    </child>\n"
+                     "  </object>\n</interface>\n");
+  const std::string out = s.LoadFile("demo.ui");
+  EXPECT_NE(out.find("demo.ui:6:52: duplicate object id 'hbox6' (first at demo.ui:5:43)\n"), std::string::npos)
+      << out;
+  EXPECT_TRUE(s.ui.FAILED);
+  // The sketch is still written: the generation steps stay open.
+  EXPECT_TRUE(s.P().FLAGS & XML_VALID);
+  EXPECT_EQ(xt::Ids(s.P().WIDGETS), "hbox6");
+}
+
 // Ids become FreeBASIC names; ids that cannot be one are neither declared nor
 // looked up, and are listed in red. Callback names that fbc cannot take get
 // no callback (see the generation run), and are listed too.
