@@ -132,9 +132,10 @@ TEST_F(Cleanup, OnlyGeneratedCallbacksWithoutHandlerAreDeprecated) {
   Handlers({"on_ok_clicked", "on-dash"});
   const std::string stamped[] = {
       "demo.bas", "demo_kelto.bas", "demo_gui.bas", "demo_extra.bas", // project name
-      "on_ok_clicked.bas", "on_dash.bas",                             // live handlers
-      // deprecated (on-dash's callback is named on_dash)
-      "On_Ok_Clicked.bas", "on_gone.bas", "on-dash.bas",
+      // live handlers: on-dash's callback is named on_dash; a file of the
+      // handler's own spelling (an earlier version's) is not deprecated
+      "on_ok_clicked.bas", "on_dash.bas", "on-dash.bas",
+      "On_Ok_Clicked.bas", "on_gone.bas",                             // deprecated
       "old.txt", ".hidden.bas",                                       // no candidates
   };
   for (const std::string &f : stamped) kt::WriteFile(dir / f, Callback(f.substr(0, f.find('.'))));
@@ -148,12 +149,12 @@ TEST_F(Cleanup, OnlyGeneratedCallbacksWithoutHandlerAreDeprecated) {
   kt::MakeDirs(dir / "folder.bas");
   const std::vector<std::string> before = kt::ListDir(dir.path());
 
-  EXPECT_EQ(APP.PROJECT.CLEARHANDLER(0), 4);
-  EXPECT_EQ(APP.PROJECT.CLEARHANDLER(7), 4); // other modes count only
-  EXPECT_EQ(APP.PROJECT.CLEARHANDLER(-1), 4);
+  EXPECT_EQ(APP.PROJECT.CLEARHANDLER(0), 3);
+  EXPECT_EQ(APP.PROJECT.CLEARHANDLER(7), 3); // other modes count only
+  EXPECT_EQ(APP.PROJECT.CLEARHANDLER(-1), 3);
   EXPECT_EQ(Log(), "");
-  EXPECT_EQ(APP.PROJECT.CLEARHANDLER(1), 4);
-  EXPECT_EQ(Log(), "On_Ok_Clicked.bas\non-dash.bas\non_crlf.bas\non_gone.bas\n");
+  EXPECT_EQ(APP.PROJECT.CLEARHANDLER(1), 3);
+  EXPECT_EQ(Log(), "On_Ok_Clicked.bas\non_crlf.bas\non_gone.bas\n");
   EXPECT_EQ(kt::ListDir(dir.path()), before);
   EXPECT_FALSE(APP.FAILED);
   // A listed file that another run removed before it was read is gone, not
