@@ -45,6 +45,10 @@ void CODINGKELTODEF(const XMLDATA &project, const std::string &obj,
                     const std::string &loader);
 void CODINGKELTOREF(const XMLDATA &project, const std::string &get);
 int32_t CODINGKELTOINCL(std::string &handler);
+// The table of the callbacks by handler name, the loader's connector and
+// kelto_connect, which the main program calls (or, for a main program that
+// calls the loader's own connection, the module itself).
+void CODINGKELTOCONNECT(const XMLDATA &project);
 
 // GUI module.
 void GUICODE(const XMLDATA &project);
@@ -73,9 +77,11 @@ std::string GTKMISMATCH(const XMLDATA &project, const MAINGTK &main);
 // and what to change, when it includes the other GTK major.
 void CODINGGTKGUARD(const XMLDATA &project);
 
-// Callback files (of the project APP.PROJECT). A callback name that holds
-// "/" is no file name: it gets no file and no include line.
+// Callback files (of the project APP.PROJECT), named after the callback's
+// procedure (XMLDATA::CALLBACKFILE). HANDLERFILECODE puts the whole text of a
+// new callback file for the handler into CODEBUF; HANDLERCODE writes it.
 int32_t CHECKHANDLERFILE(std::string &handler);
+void HANDLERFILECODE(const std::string &handler);
 void HANDLERCODE(const std::string &handler);
 // The comment block atop a callback file (stamp, time, program and author,
 // the insert-code note, the closing rule), for the project as it is now.
@@ -87,6 +93,8 @@ std::string CALLBACKTOP(const XMLDATA &project);
 // definitions (or the standard parameter list), insert-code line and all.
 // Anything else, a line end changed included, is the user's work.
 bool UNTOUCHEDSKETCH(const std::string &handler, const std::string &text);
+// A name holding "/" (no file name of its own; callback files are named
+// after their procedure, which never holds one).
 bool HANDLERISPATH(const std::string &handler);
 
 // Licence and description texts.

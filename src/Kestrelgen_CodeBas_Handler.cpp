@@ -1,7 +1,6 @@
-// Kestrelgen_CodeBas_Handler.cpp: the callback files {HANDLER}.bas, one per
-// signal handler, written only when missing; a handler name that holds "/"
-// would be a path, and one that fbc cannot take as a procedure name would
-// not compile: neither gets a file.
+// Kestrelgen_CodeBas_Handler.cpp: the callback files, one per signal handler,
+// each named after its callback's FreeBASIC procedure ({ROUTINE}.bas, which
+// the scan made of the handler's name) and written only when missing.
 #include "Kestrelgen.h"
 
 bool HANDLERISPATH(const std::string &handler) {
@@ -22,28 +21,19 @@ std::string CALLBACKTOP(const XMLDATA &p) {
   return top;
 }
 
-void HANDLERCODE(const std::string &handler) {
+void HANDLERFILECODE(const std::string &handler) {
   CODEBUF = CALLBACKTOP(APP.PROJECT);
   CODEBUF += GENHANDLER(APP, handler);
+}
+
+void HANDLERCODE(const std::string &handler) {
+  HANDLERFILECODE(handler);
   // A callback file belongs to the developer once written: never replaced.
-  WRITE_CODE(handler + ".bas", true);
+  WRITE_CODE(APP.PROJECT.CALLBACKFILE(handler), true);
 }
 
 int32_t CHECKHANDLERFILE(std::string &handler) {
-  if (HANDLERISPATH(handler)) {
-    APP.RAUSERR(T("File") + " " + APP.FILENAME2UTF8(handler + ".bas") + " >> " +
-                T("Not written: a callback name must not contain \"/\"") + "!\n");
-    APP.FAILED = true;
-    return 0;
-  }
-  if (APP.PROJECT.HANDLERREFUSED(handler)) {
-    APP.RAUSERR(T("File") + " " + APP.FILENAME2UTF8(SHOWNAME(handler) + ".bas") + " >> " +
-                T("Not written: fbc / gas cannot use this handler name") + "!\n");
-    APP.FAILED = true;
-    return 0;
-  }
-  // Also a file that this run writes already (a handler named like the
-  // declarations module) is not written a second time.
-  if (!APP.FILETAKEN(handler + ".bas")) HANDLERCODE(handler);
+  // Also a file that this run writes already is not written a second time.
+  if (!APP.FILETAKEN(APP.PROJECT.CALLBACKFILE(handler))) HANDLERCODE(handler);
   return 0;
 }

@@ -160,10 +160,17 @@ void CODINGGLADE(const XMLDATA &project) {
     CODEBUF += "  strings AS GHashTable PTR\n";
     CODEBUF += "END TYPE\n";
     CODEBUF += "\n";
-    CODEBUF += "TYPE _GladeXMLPrivate\n";
-    CODEBUF += "  tree AS GladeInterface PTR\n";
-    CODEBUF += "END TYPE\n";
-    CODEBUF += "\n";
+  }
+  // The first fields of the loader's private part: the parsed design and
+  // the table of its signals.
+  CODEBUF += "TYPE _GladeXMLPrivate\n";
+  CODEBUF += std::string("  tree AS ") + (GUIINCODE(p) ? "GladeInterface" : "ANY") + " PTR\n";
+  CODEBUF += "  tooltips AS ANY PTR\n";
+  CODEBUF += "  name_hash AS GHashTable PTR\n";
+  CODEBUF += "  signals AS GHashTable PTR\n";
+  CODEBUF += "END TYPE\n";
+  CODEBUF += "\n";
+  if (GUIINCODE(p)) {
     CODEBUF += "DECLARE FUNCTION glade_xml_get_type CDECL() AS GType\n";
     CODEBUF += "DECLARE FUNCTION glade_parser_parse_buffer CDECL(BYVAL AS ZSTRING PTR, "
                "BYVAL AS LONG, BYVAL AS ZSTRING PTR) AS GladeInterface PTR\n";
@@ -176,6 +183,8 @@ void CODINGGLADE(const XMLDATA &project) {
   CODEBUF += "DECLARE FUNCTION glade_xml_get_widget CDECL(BYVAL AS GladeXML PTR, "
              "BYVAL AS ZSTRING PTR) AS GtkWidget PTR\n";
   CODEBUF += "DECLARE SUB glade_xml_signal_autoconnect CDECL(BYVAL AS GladeXML PTR)\n";
+  CODEBUF += "DECLARE SUB glade_xml_signal_autoconnect_full CDECL(BYVAL AS GladeXML PTR, "
+             "BYVAL AS ANY PTR, BYVAL AS gpointer)\n";
   CODEBUF += "\n";
   CODEBUF += "END EXTERN\n";
   CODEBUF += "\n";
@@ -216,8 +225,97 @@ void CODINGGLADE(const XMLDATA &project) {
 }
 
 int32_t CODINGKELTOINCL(std::string &handler) {
-  if (!HANDLERISPATH(handler)) CODEBUF += "#INCLUDE \"" + handler + ".bas\"\n";
+  CODEBUF += "#INCLUDE \"" + APP.PROJECT.CALLBACKFILE(handler) + "\"\n";
   return 0;
+}
+
+void CODINGKELTOCONNECT(const XMLDATA &project) {
+  const XMLDATA &p = project;
+  const bool builder = ISBUILDER(p);
+  CODEBUF += "' The callback of each handler, by its name as the GUI-XML spells it; any\n"
+             "' other name (a GTK function such as gtk_main_quit) is looked up in the\n"
+             "' program, as GtkBuilder does by default.\n"
+             "FUNCTION kelto_callback(BYVAL kelto_handler AS CONST gchar PTR) AS GCallback\n";
+  if (p.HANDLERS && p.HANDLERS->AZ() > 0) {
+    CODEBUF += "  SELECT CASE *kelto_handler\n";
+    p.HANDLERS->FOREACH([&p](std::string &h) {
+      CODEBUF += "  CASE " + FBSTRING(h, "       ") + "\n";
+      CODEBUF += "    RETURN CAST(GCallback, @" + p.ROUTINE(h) + ")\n";
+      return 0;
+    });
+    CODEBUF += "  END SELECT\n";
+  }
+  CODEBUF += "  DIM AS gpointer kelto_proc\n"
+             "  VAR kelto_module = g_module_open(0, 1) ' 1 = G_MODULE_BIND_LAZY\n"
+             "  IF 0 = g_module_symbol(kelto_module, kelto_handler, @kelto_proc) THEN\n"
+             "    g_log(0, 16, \"Could not find signal handler '%s'\", kelto_handler) ' 16 = G_LOG_LEVEL_WARNING\n"
+             "    kelto_proc = 0\n"
+             "  END IF\n"
+             "  g_module_close(kelto_module)\n"
+             "  RETURN CAST(GCallback, kelto_proc)\n"
+             "END FUNCTION\n"
+             "\n";
+  if (builder) {
+    CODEBUF += "' GtkBuilder's connection of one signal: flags (after, swapped) and the\n"
+               "' object of the connection as the GUI-XML gives them.\n"
+               "SUB kelto_builder_connect CDECL ( _\n"
+               "  BYVAL kelto_builder AS GtkBuilder PTR, _\n"
+               "  BYVAL kelto_object AS GObject PTR, _\n"
+               "  BYVAL kelto_signal AS CONST gchar PTR, _\n"
+               "  BYVAL kelto_handler AS CONST gchar PTR, _\n"
+               "  BYVAL kelto_other AS GObject PTR, _\n"
+               "  BYVAL kelto_flags AS GConnectFlags, _\n"
+               "  BYVAL kelto_data AS gpointer)\n";
+  } else {
+    CODEBUF += "' libglade's connection of one signal: after, and the object of the\n"
+               "' connection (then swapped, as libglade connects it), as the GUI-XML\n"
+               "' gives them.\n"
+               "SUB kelto_glade_connect CDECL ( _\n"
+               "  BYVAL kelto_handler AS CONST gchar PTR, _\n"
+               "  BYVAL kelto_object AS GObject PTR, _\n"
+               "  BYVAL kelto_signal AS CONST gchar PTR, _\n"
+               "  BYVAL kelto_signaldata AS CONST gchar PTR, _\n"
+               "  BYVAL kelto_other AS GObject PTR, _\n"
+               "  BYVAL kelto_after AS gboolean, _\n"
+               "  BYVAL kelto_data AS gpointer)\n"
+               "  DIM AS GConnectFlags kelto_flags = 0\n"
+               "  IF kelto_after THEN kelto_flags = 1 ' G_CONNECT_AFTER\n"
+               "  IF kelto_other THEN kelto_flags = kelto_flags OR 2 ' G_CONNECT_SWAPPED\n";
+  }
+  CODEBUF += "  VAR kelto_proc = kelto_callback(kelto_handler)\n"
+             "  IF kelto_proc = 0 THEN EXIT SUB\n"
+             "  IF kelto_other THEN\n"
+             "    g_signal_connect_object(kelto_object, kelto_signal, kelto_proc, kelto_other, kelto_flags)\n"
+             "  ELSE\n"
+             "    g_signal_connect_data(kelto_object, kelto_signal, kelto_proc, kelto_data, 0, kelto_flags)\n"
+             "  END IF\n"
+             "END SUB\n"
+             "\n"
+             "' Connects every signal of the GUI-XML; kelto_data goes to each callback\n"
+             "' connected without an object.\n"
+             "SUB kelto_connect(BYVAL kelto_data AS gpointer)\n";
+  if (builder) {
+    CODEBUF += "  gtk_builder_connect_signals_full(" + X(p) +
+               ", CAST(GtkBuilderConnectFunc, @kelto_builder_connect), kelto_data)\n";
+  } else {
+    CODEBUF += "  glade_xml_signal_autoconnect_full(" + X(p) +
+               ", CAST(ANY PTR, @kelto_glade_connect), kelto_data)\n"
+               "  ' Nothing is left to connect a second time (GtkBuilder forgets its\n"
+               "  ' signals once connected): libglade's table of them is emptied.\n"
+               "  g_hash_table_remove_all(" + X(p) + "->priv->signals)\n";
+  }
+  CODEBUF += "END SUB\n";
+  if (p.OLDCONNECT) {
+    // The main program connects with the loader's own call: the table
+    // connects first, and that call then finds nothing left to connect.
+    CODEBUF += "\n"
+               "' The main program calls " + (builder ? std::string("gtk_builder_connect_signals")
+                                                       : std::string("glade_xml_signal_autoconnect")) +
+               ", which finds only\n"
+               "' what the program exports: the table connects every signal here first,\n"
+               "' which leaves that call nothing. Write kelto_connect(0) in its place.\n"
+               "kelto_connect(0)\n";
+  }
 }
 
 void KELTOCODE(const XMLDATA &project) {
@@ -246,10 +344,9 @@ void KELTOCODE(const XMLDATA &project) {
   if (ISBUILDER(p)) CODINGBUILDER(p);
   else CODINGGLADE(p);
   CODEBUF += "\n";
-  // Callback names that fbc cannot use have no file to include.
-  if (p.HANDLERS)
-    p.HANDLERS->FOREACH(
-        [&p](std::string &h) { return p.HANDLERREFUSED(h) ? 0 : CODINGKELTOINCL(h); });
+  if (p.HANDLERS) p.HANDLERS->FOREACH(CODINGKELTOINCL);
+  CODEBUF += "\n";
+  CODINGKELTOCONNECT(p);
   CODEBUF += "\n";
   WRITE_CODE(p.NAME + "_kelto.bas");
 }

@@ -87,10 +87,8 @@ void BASCODE(const XMLDATA &project) {
   CODEBUF += "\n\n";
   CODEBUF += KELTO_RULE('^');
   CODEBUF += KELTO_ZEILE(head, "run GTK main, then end / GTK Hauptschleife, dann Ende");
-  if (builder)
-    CODEBUF += KELTO_ZEILE("    gtk_builder_connect_signals(" + x + ", 0) '", "Signale anbinden");
-  else
-    CODEBUF += KELTO_ZEILE("    glade_xml_signal_autoconnect(" + x + ") '", "Signale anbinden");
+  // Through the declarations module's table of the callbacks.
+  CODEBUF += KELTO_ZEILE("    kelto_connect(0) '", "Signale anbinden");
   // Closing the main window ends the program, unless the design connects
   // its own handler to the window's destroy signal.
   if (!p.MAINWINDOW.empty() && !p.MAINDESTROY)

@@ -57,6 +57,19 @@ bool SAMETOP(const std::string &top) {
   return j == have.size();
 }
 
+// The head as earlier versions wrote it: "SUB name CDECL ALIAS "name" (...)
+// EXPORT", the comment of the last line after EXPORT.
+std::string OLDHEAD(const HEADPARTS &parts, const std::string &routine) {
+  std::string tail = parts.TAIL;
+  const size_t line = tail.rfind('\n', tail.size() - 2);
+  const size_t from = line == std::string::npos ? 0 : line + 1;
+  size_t at = tail.find(" '", from);
+  if (at == std::string::npos) at = tail.size() - 1;
+  tail.insert(at, " EXPORT");
+  return (parts.FUNCTION ? "FUNCTION " : "SUB ") + routine + " CDECL ALIAS \"" + routine + "\" " +
+         tail;
+}
+
 } // namespace
 
 bool UNTOUCHEDSKETCH(const std::string &handler, const std::string &text) {
@@ -75,12 +88,27 @@ bool UNTOUCHEDSKETCH(const std::string &handler, const std::string &text) {
   // their head alone.
   const USERINT &ui = APP;
   std::unordered_set<int32_t> tried;
+  const std::string routine = ui.PROJECT.ROUTINE(handler);
   auto matches = [&](int32_t ref) {
     if (!tried.insert(ref).second) return false;
-    std::string routine = handler;
-    SIGDATA::CHECKMINUS(routine);
-    const std::string head = GENHEAD(GENHEADPARTS(ui, ref), routine);
-    return body.compare(0, head.size(), head) == 0 && body == GENCALLBACK(ui, handler, ref);
+    const HEADPARTS parts = GENHEADPARTS(ui, ref);
+    const std::string head = GENHEAD(parts, routine);
+    const std::string old = OLDHEAD(parts, routine);
+    size_t at = 0;
+    if (body.compare(0, head.size(), head) == 0) at = head.size();
+    // A sketch of an earlier version: the procedure exported under its own
+    // name (ALIAS, and EXPORT after the parameter list), the rest alike.
+    else if (body.compare(0, old.size(), old) == 0) at = old.size();
+    else return false;
+    // The rest with or without the lines that end the program, which the
+    // callback of the main window's destroy signal was written with.
+    std::string rest = GENCALLBACK(ui, handler, ref).substr(head.size());
+    if (body.compare(at, std::string::npos, rest) == 0) return true;
+    const std::string quit = GENMAINQUIT();
+    const size_t q = rest.find(quit);
+    if (q != std::string::npos) rest.erase(q, quit.size());
+    else if (rest.compare(0, 1, "\n") == 0) rest.insert(1, quit);
+    return body.compare(at, std::string::npos, rest) == 0;
   };
   if (matches(0)) return true;
   bool found = false;

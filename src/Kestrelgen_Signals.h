@@ -98,6 +98,9 @@ std::string GENHANDLER(const USERINT &ui, const std::string &name);
 // The callback text for a definition reference of the active catalogue
 // (GENHANDLER gives it the reference the handler list holds).
 std::string GENCALLBACK(const USERINT &ui, const std::string &name, int32_t ref);
+// The lines above the insert-code line of the callback that the design
+// connects to its main window's destroy signal: they end the program.
+std::string GENMAINQUIT();
 // The head of that callback, from SUB or FUNCTION to the end of its line:
 // the routine's name between parts that depend on the definition only, so a
 // run can work them out once per definition.

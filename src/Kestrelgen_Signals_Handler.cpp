@@ -104,23 +104,33 @@ HEADPARTS GENHEADPARTS(const USERINT &ui, int32_t ref) {
   for (const std::vector<std::string> &n : notes) comments.push_back(REALTYPES(n));
   parts.TAIL = GENPARLIST(pairs, " _\n  BYVAL ", &comments);
   if (parts.FUNCTION) parts.TAIL += " AS " + ret;
-  parts.TAIL += " EXPORT" + last;
+  // No EXPORT: the declarations module's table connects the procedure by
+  // its address, so no name of it can take a library's symbol's place.
+  parts.TAIL += last;
   if (isstandard) parts.TAIL += " ' Standard-Parameterliste";
   parts.TAIL += "\n";
   return parts;
 }
 
 std::string GENHEAD(const HEADPARTS &parts, const std::string &routine) {
-  return (parts.FUNCTION ? "FUNCTION " : "SUB ") + routine + " CDECL ALIAS \"" + routine +
-         "\" " + parts.TAIL;
+  return (parts.FUNCTION ? "FUNCTION " : "SUB ") + routine + " CDECL " + parts.TAIL;
+}
+
+std::string GENMAINQUIT() {
+  return "' the main window is gone: end the main loop, and so the program\n"
+         "' Hauptfenster geschlossen: Hauptschleife und Programm beenden\n"
+         "gtk_main_quit()\n";
 }
 
 std::string GENCALLBACK(const USERINT &ui, const std::string &name, int32_t ref) {
-  std::string routine = name;
-  SIGDATA::CHECKMINUS(routine);
+  const std::string routine = ui.PROJECT.ROUTINE(name);
   const HEADPARTS parts = GENHEADPARTS(ui, ref);
   std::string text = GENHEAD(parts, routine);
-  text += "\n' place your source code here / eigenen Quelltext hier einfuegen\n";
+  text += "\n";
+  // The design connects this handler to the main window's destroy signal:
+  // the program has no other quit then.
+  if (ui.PROJECT.MAINQUITS.count(name)) text += GENMAINQUIT();
+  text += "' place your source code here / eigenen Quelltext hier einfuegen\n";
   text += ERRMARK + "\n\n";
   text += parts.FUNCTION ? "RETURN 0 ' your value here!\n\nEND FUNCTION\n" : "END SUB\n";
   return text;

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -26,6 +28,7 @@ public:
   bool USES(const std::string &handler);
 
 private:
+  void ADDHANDLER(const std::string &handler);
   const XMLDATA &P;
   bool READ = false;
   std::unordered_set<std::string> NAMES;
@@ -144,6 +147,33 @@ public:
   // connects a handler to its "destroy" signal itself.
   std::string MAINCLASS;
   bool MAINDESTROY = false;
+  // Why the main window was chosen (translated, for the report), and the
+  // callbacks the design connects to its "destroy" signal: their new files
+  // end the program (gtk_main_quit), as closing the main window should.
+  std::string MAINWHY;
+  std::unordered_set<std::string> MAINQUITS;
+  // Objects of the GUI-XML whose id an earlier object has already: GtkBuilder
+  // and libglade stop the load at them. Each with the first one's place.
+  struct DUPLICATEID {
+    std::string ID;
+    int32_t LINE = 0, COLUMN = 0, FIRSTLINE = 0, FIRSTCOLUMN = 0;
+  };
+  std::vector<DUPLICATEID> DUPLICATEIDS;
+  // The FreeBASIC procedure of each handler's callback (its file is that
+  // name + ".bas"): the handler's own name where it is a free FreeBASIC
+  // name, else one made of it (close -> close_, window-root-quit ->
+  // window_root_quit); RENAMED holds the handlers whose name was changed,
+  // in file order, and CALLBACKNAMES the procedure names as written.
+  std::unordered_map<std::string, std::string> ROUTINEOF;
+  std::vector<std::string> RENAMED;
+  std::unordered_set<std::string> CALLBACKNAMES;
+  std::string ROUTINE(const std::string &handler) const;
+  std::string CALLBACKFILE(const std::string &handler) const { return ROUTINE(handler) + ".bas"; }
+  // The existing main program connects the signals itself with the loader's
+  // own call (OLDCONNECT, as written there): the declarations module then
+  // connects them through its table first, which leaves that call nothing.
+  bool OLDCONNECT = false;
+  std::string OLDCONNECTCALL;
   // Ids of the GUI-XML that name no variable of the generated program (see
   // FBNAME), in file order; and the callback names that get no callback
   // file: those CHECKHANDLERNAME refuses, keywords, and names equal to an
@@ -303,6 +333,10 @@ bool FBNAME(const std::string &id, std::string &name);
 // with a type name the record's type and variable; for libglade the
 // loader's declarations.
 std::unordered_set<std::string> OWNNAMES(XMLFORMAT format, const std::string &type);
+// Whether a library loaded into this process (the C library, GLib, GTK and
+// what they load: what a sketched program loads too) defines a symbol of
+// that exact name.
+bool LIBRARYSYMBOL(const std::string &name);
 // A name as FreeBASIC compares names: in lower case.
 std::string FBLOWER(const std::string &name);
 // A text from the GUI-XML made safe to show on one line: control bytes as
@@ -330,6 +364,8 @@ struct XMLITEM {
   int32_t LINE = 0, COLUMN = 0;
   bool TOPLEVEL = false; // object: a child of the root element
   bool VISIBLE = false;  // object: its own "visible" property is true
+  bool TITLED = false;   // object: it has a non-empty "title" property
+  int32_t DESCENDANTS = 0; // object: the objects inside it
 };
 struct XMLSCAN {
   XMLFORMAT FORMAT = XMLFORMAT::BUILDER;
@@ -362,10 +398,24 @@ bool SCANXML(const std::string &text, const std::string &ext, XMLSCAN &scan,
 // What a design asks of the program it is sketched into.
 // The main window: among the top-level objects with an id whose class is
 // GtkWindow or derives from it (by the class files of either catalogue), the
-// first that the design makes visible, plain windows (GtkWindow,
-// GtkApplicationWindow) before dialogs, then in file order. The index of its
-// item in scan.ITEMS, or -1 when the design has no window.
-int32_t CHOOSEMAINWINDOW(const XMLSCAN &scan, const USERINT &ui);
+// one a person would call main (see Kestrelgen_Xml_Design.cpp for the order
+// of the tests). The index of its item in scan.ITEMS, or -1 when the design
+// has no window; why, when given, gets the reason (translated).
+int32_t CHOOSEMAINWINDOW(const XMLSCAN &scan, const USERINT &ui, std::string *why = nullptr);
+// The FreeBASIC name of a handler's callback: every byte that a name cannot
+// hold becomes "_" (a name without letter or digit gets "on" before it, one
+// starting with a digit a "_"), at most 64 characters; then, while taken says
+// the name is not free, "_" and then "_2", "_3" ... are appended.
+std::string CALLBACKROUTINE(const std::string &handler,
+                            const std::function<bool(const std::string &)> &taken);
+// The callback name of a handler outside a scanned design: CALLBACKROUTINE
+// with the keywords and the binding's names (of both GTK versions) taken.
+std::string PLAINROUTINE(const std::string &handler);
+// A text as a FreeBASIC string expression that gives exactly its bytes:
+// literals of printable ASCII (at most 60 bytes each) and CHR() for the
+// double quote and every other byte, joined by " & ", a line continuation
+// after every few pieces (prefix begins each continued line).
+std::string FBSTRING(const std::string &text, const std::string &prefix);
 // The classes GTK 2 registers as abstract and GTK 3 as concrete: an object of
 // one of them cannot be built by GTK 2.
 bool ABSTRACTINGTK2(const std::string &cls);

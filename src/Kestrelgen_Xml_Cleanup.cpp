@@ -37,7 +37,19 @@ int32_t XMLDATA::CANDIDATE(const std::string &folder, const std::string &file,
   if (file.size() < 4 || file.compare(file.size() - 4, 4, ".bas") != 0) return 0;
   if (file.compare(0, NAME.size(), NAME) == 0) return 0; // main, _kelto, _gui ...
   const std::string handler = file.substr(0, file.size() - 4);
-  if (HANDLERS && !HANDLERS->PO_(handler, 0).empty()) return 0;
+  // The file of a callback of the design (named after its procedure), or
+  // one named as a handler is spelt whose callback now has another name: an
+  // earlier version's file of it, which may hold the user's code.
+  if (CALLBACKNAMES.count(handler) || (HANDLERS && !HANDLERS->PO_(handler, 0).empty())) return 0;
+  if (CALLBACKNAMES.empty() && HANDLERS) {
+    // A handler list the scan did not make (filled by hand): its names.
+    bool current = false;
+    HANDLERS->FOREACH([&](std::string &h) {
+      current = current || ROUTINE(h) == handler;
+      return 0;
+    });
+    if (current) return 0;
+  }
   const int32_t generated = GENERATEDCALLBACK(folder + "/" + file);
   if (generated <= 0) return generated;
   // A callback of another design in the same folder is that design's.

@@ -348,18 +348,16 @@ void XMLDATA::FINDDRIFT(const XMLSCAN &scan, const FOLDERLIST &callbacks) {
   std::vector<JOB> jobs;
   HANDLERS->FOREACH([&](std::string &handler) {
     // Names that get no callback file have no head to compare.
-    if (HANDLERREFUSED(handler) || HANDLERISPATH(handler)) return 0;
     auto listed = uses.find(handler);
     if (listed == uses.end()) return 0;
     JOB j;
     j.HANDLER = handler;
-    j.ROUTINE = handler;
-    SIGDATA::CHECKMINUS(j.ROUTINE);
+    j.ROUTINE = ROUTINE(handler);
     j.LIST = &listed->second;
     // Heads are built only where they can differ: for a callback file that
     // exists, or for signals whose definitions are not the callback's own.
-    j.FILE = folder + handler + ".bas";
-    j.EXISTS = callbacks.HAS(handler + ".bas");
+    j.FILE = folder + CALLBACKFILE(handler);
+    j.EXISTS = callbacks.HAS(CALLBACKFILE(handler));
     const int32_t mine = GETINT4(HANDLERS->REP(handler));
     j.ALIKE = true;
     for (const XMLITEM *it : *j.LIST) {
@@ -443,7 +441,7 @@ void XMLDATA::REPORTDRIFT() {
                 ":\n");
     for (const DRIFTITEM &d : DRIFTS) {
       UI->RAUS("  ");
-      UI->RAUSBLAU(UI->FILENAME2UTF8(d.HANDLER + ".bas"));
+      UI->RAUSBLAU(UI->FILENAME2UTF8(CALLBACKFILE(d.HANDLER)));
       UI->RAUS(": " + SIGNALPLACE(d.NOW.ID, d.NOW.CLASS, d.NOW.SIGNAL) + "\n");
       UI->RAUS(T("    old: "));
       if (d.UNREADABLE) {

@@ -21,6 +21,12 @@ void XMLDATA::RESETSCAN() {
   UNKNOWNCLASSES.clear();
   MAINCLASS.clear();
   MAINDESTROY = false;
+  MAINWHY.clear();
+  MAINQUITS.clear();
+  DUPLICATEIDS.clear();
+  ROUTINEOF.clear();
+  RENAMED.clear();
+  CALLBACKNAMES.clear();
   REFUSEDIDS.clear();
   REFUSEDCLASHES.clear();
   ROUTINES.clear();

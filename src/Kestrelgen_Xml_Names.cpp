@@ -1,8 +1,11 @@
 // Kestrelgen_Xml_Names.cpp: the checks of names found in the GUI-XML: ids of
 // the designer's making (USERNAME), the FreeBASIC name of an id (FBNAME) and
-// callback names that fbc and gas cannot take (CHECKHANDLERNAME, with the
-// list of refused names in CODEBUF).
+// of a handler's callback (CALLBACKROUTINE), a text as a FreeBASIC string
+// expression (FBSTRING), and callback names that fbc and gas cannot take
+// (CHECKHANDLERNAME, with the list of refused names in CODEBUF).
 #include "Kestrelgen.h"
+
+#include <dlfcn.h>
 
 #include <cstdio>
 
@@ -20,6 +23,85 @@ bool FBNAME(const std::string &id, std::string &name) {
   if (name[0] >= '0' && name[0] <= '9') name.insert(0, 1, '_');
   if (FBKEYWORD(name)) name += '_';
   return true;
+}
+
+std::string CALLBACKROUTINE(const std::string &handler,
+                            const std::function<bool(const std::string &)> &taken) {
+  std::string name;
+  bool word = false;
+  for (unsigned char c : handler) {
+    const bool alnum = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    word = word || alnum;
+    name += alnum || c == '_' ? static_cast<char>(c) : '_';
+  }
+  // A lone "_" continues a line; fbc takes names of up to 128 characters,
+  // and the file named after it must stay a short file name.
+  if (!word) name.insert(0, "on");
+  if (name[0] >= '0' && name[0] <= '9') name.insert(0, 1, '_');
+  if (name.size() > 64) name.resize(64);
+  if (!taken(name)) return name;
+  if (!taken(name + "_")) return name + "_";
+  for (int n = 2;; ++n)
+    if (!taken(name + "_" + std::to_string(n))) return name + "_" + std::to_string(n);
+}
+
+std::string FBSTRING(const std::string &text, const std::string &prefix) {
+  std::vector<std::string> pieces;
+  std::string literal;
+  auto flush = [&] {
+    if (!literal.empty()) pieces.push_back("\"" + literal + "\"");
+    literal.clear();
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7F && c != '"') {
+      literal += static_cast<char>(c);
+      if (literal.size() == 60) flush();
+      continue;
+    }
+    // A run of other bytes: one CHR() with up to 16 codes.
+    flush();
+    std::string codes;
+    size_t n = 0;
+    for (; i < text.size() && n < 16; ++i, ++n) {
+      const unsigned char b = static_cast<unsigned char>(text[i]);
+      if (b >= 0x20 && b < 0x7F && b != '"') break;
+      codes += (n ? ", " : "") + std::to_string(b);
+    }
+    --i;
+    pieces.push_back("CHR(" + codes + ")");
+  }
+  flush();
+  if (pieces.empty()) return "\"\"";
+  std::string expr;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (i) expr += i % 4 == 0 ? " & _\n" + prefix : " & ";
+    expr += pieces[i];
+  }
+  return expr;
+}
+
+bool LIBRARYSYMBOL(const std::string &name) {
+  void *symbol = dlsym(RTLD_DEFAULT, name.c_str());
+  if (!symbol) return false;
+  // Kestrelgen's own (its window's handlers) are no sketched program's.
+  Dl_info found{}, own{};
+  return !(dladdr(symbol, &found) && dladdr(reinterpret_cast<void *>(&LIBRARYSYMBOL), &own) &&
+           found.dli_fbase == own.dli_fbase);
+}
+
+std::string XMLDATA::ROUTINE(const std::string &handler) const {
+  const auto it = ROUTINEOF.find(handler);
+  if (it != ROUTINEOF.end()) return it->second;
+  // A handler the scan did not name (a list filled by hand): its name made
+  // a FreeBASIC name all the same, so that its file stays in the folder.
+  return PLAINROUTINE(handler);
+}
+
+std::string PLAINROUTINE(const std::string &handler) {
+  return handler.empty() ? handler : CALLBACKROUTINE(handler, [](const std::string &n) {
+    return FBKEYWORD(n) || FBBINDING(n, false) || FBBINDING(n, true);
+  });
 }
 
 std::string FBLOWER(const std::string &name) {

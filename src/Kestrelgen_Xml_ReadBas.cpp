@@ -47,6 +47,8 @@ void XMLDATA::READBAS() {
   std::string text;
   const bool present = FILEEXISTS(fname);
   const bool red = READFILE(fname, text);
+  OLDCONNECT = false;
+  OLDCONNECTCALL.clear();
   if (!red && !present) {
     UI->NOTYET(fname); // the generation run writes it
     FLAGS &= ~MAIN_FOUND;
@@ -116,6 +118,27 @@ void XMLDATA::READBAS() {
     if (gui) FLAGS |= GUI_IN_CODE;
     else FLAGS &= ~GUI_IN_CODE;
   }
+  // The signal connection: the loader's own call (a main program of an
+  // earlier version) or the declarations module's, in a line of code.
+  bool table = false;
+  OLDCONNECT = false;
+  OLDCONNECTCALL.clear();
+  for (size_t j = i; j < lines.size(); ++j) {
+    const std::string &l = lines[j];
+    const size_t code = l.find_first_not_of(" \t");
+    if (code == std::string::npos || l[code] == '\'') continue;
+    const size_t quote = l.find('\'', code);
+    const std::string c = l.substr(code, quote == std::string::npos ? std::string::npos : quote - code);
+    if (c.find("kelto_connect(") != std::string::npos) table = true;
+    for (const char *call : {"gtk_builder_connect_signals(", "glade_xml_signal_autoconnect("})
+      if (OLDCONNECTCALL.empty() && c.find(call) != std::string::npos) {
+        OLDCONNECTCALL = c;
+        while (!OLDCONNECTCALL.empty() && (OLDCONNECTCALL.back() == ' ' || OLDCONNECTCALL.back() == '\t'))
+          OLDCONNECTCALL.pop_back();
+      }
+  }
+  OLDCONNECT = !table && !OLDCONNECTCALL.empty();
+  if (!OLDCONNECT) OLDCONNECTCALL.clear();
   for (; i < lines.size(); ++i) {
     const std::string &l = lines[i];
     if (!STARTSWITH(l, RELEASELINE)) continue;

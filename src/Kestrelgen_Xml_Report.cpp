@@ -61,13 +61,17 @@ void XMLDATA::REPORT(int32_t existing, int32_t unwritable, bool mainfound) {
   REPORTGTK();
   UI->RAUS(T(" main window") + ": ");
   if (mainfound)
-    UI->RAUS(SHOWNAME(MAINWINDOWID) + " (" + SHOWNAME(MAINCLASS) + ")\n");
+    UI->RAUS(SHOWNAME(MAINWINDOWID) + " (" + SHOWNAME(MAINCLASS) + "; " + MAINWHY + ")\n");
   else if (!MAINCLASS.empty())
     UI->RAUS(T("none") + " (" + SHOWNAME(MAINCLASS) + ": " +
              T("its id cannot be declared: the program shows nothing") + ")\n");
   else
     UI->RAUS(T("none") + " (" +
              T("the design has no window with an id: the program shows nothing") + ")\n");
+  if (OLDCONNECT)
+    UI->RAUS(T(" connection ") + ": " + SHOWNAME(OLDCONNECTCALL) + " -> kelto_connect(0) (" +
+             T("write it so in the main program; until then the declarations module connects the signals itself") +
+             ")\n");
   if (!UNKNOWNCLASSES.empty()) {
     // GtkBuilder stops the whole load at the first of them.
     std::string list;
@@ -79,6 +83,24 @@ void XMLDATA::REPORT(int32_t existing, int32_t unwritable, bool mainfound) {
            std::to_string(IDCOUNT(WIDGETS) + (mainfound ? 1 : 0)) + "\n");
   UI->RAUS(T("Callbacks   ") + ": " + std::to_string(callbacks) + "\n");
   UI->LOUD = false;
+  if (!RENAMED.empty()) {
+    // Each handler is connected by its own spelling; its callback's name
+    // and file are made of it.
+    UI->RAUS("\n" + T("Callbacks named other than their handler") + ":\n");
+    for (const std::string &handler : RENAMED) {
+      UI->RAUS("  " + SHOWNAME(handler) + " -> ");
+      UI->RAUSBLAU(ROUTINE(handler));
+      UI->RAUS(" (" + UI->FILENAME2UTF8(CALLBACKFILE(handler)) + ")");
+      // A file of the handler's own name, from an earlier version: it stays
+      // (the clean-up leaves it), but the program no longer includes it.
+      if (!HANDLERISPATH(handler) && FILEEXISTS(CALLBACKFOLDER() + handler + ".bas")) {
+        UI->RAUS("; ");
+        UI->RAUSROT(UI->FILENAME2UTF8(SHOWNAME(handler) + ".bas"));
+        UI->RAUS(" " + T("stays as it is: move your code into the new file"));
+      }
+      UI->RAUS("\n");
+    }
+  }
   // Names the generated program cannot use: callback names (those with
   // bytes fbc refuses, shown with the bytes in red, then keywords and names
   // equal to an earlier one but for case) and ids.
@@ -100,6 +122,14 @@ void XMLDATA::REPORT(int32_t existing, int32_t unwritable, bool mainfound) {
       UI->RAUSROT(SHOWNAME(id));
       UI->RAUS("\n");
     }
+  }
+  for (const DUPLICATEID &d : DUPLICATEIDS) {
+    // GtkBuilder refuses the whole file; the sketch is still written.
+    const std::string file = UI->FILENAME2UTF8(XMLNAME());
+    UI->RAUSERR(file + ":" + std::to_string(d.LINE) + ":" + std::to_string(d.COLUMN) + ": " +
+                T("duplicate object id") + " '" + SHOWNAME(d.ID) + "' (" + T("first at") + " " + file +
+                ":" + std::to_string(d.FIRSTLINE) + ":" + std::to_string(d.FIRSTCOLUMN) + ")\n");
+    UI->FAILED = true;
   }
   const bool refused = !CODEBUF.empty() || !REFUSEDCLASHES.empty() || !REFUSEDIDS.empty();
   if (refused) UI->RAUSROT(T("Rename properly before further operation!") + "\n\n");

@@ -33,6 +33,7 @@ struct PARSE {
   // Inside the "visible" property of the object whose item this is (-1:
   // outside), and the property's text so far.
   long VISIBLEOF = -1;
+  bool TITLE = false; // the property is "title", not "visible"
   std::string TEXT;
 };
 
@@ -106,8 +107,10 @@ void STARTELEMENT(GMarkupParseContext *context, const gchar *element, const gcha
     s.GTK4MARKUP = GTK4ONLY(element, p.ELEMENTS, inobject);
 
   if (std::strcmp(element, "property") == 0) {
-    if (inobject && ATTRS(names, values, "name") == "visible") {
+    const std::string name = ATTRS(names, values, "name");
+    if (inobject && (name == "visible" || name == "title")) {
       p.VISIBLEOF = static_cast<long>(owner.ITEM);
+      p.TITLE = name == "title";
       p.TEXT.clear();
     }
   } else if (std::strcmp(element, "requires") == 0) {
@@ -143,7 +146,12 @@ void STARTELEMENT(GMarkupParseContext *context, const gchar *element, const gcha
     if (!tmpl) it.ID = ATTRS(names, values, "id");
     if (tmpl) it.TEMPLATE = ATTRS(names, values, "class");
     it.TOPLEVEL = toplevel;
+    gint line = 0, column = 0;
+    g_markup_parse_context_get_position(context, &line, &column);
+    it.LINE = line;
+    it.COLUMN = column;
     if (!it.CLASS.empty()) {
+      for (const PARSE::OWNER &up : p.OWNERS) ++s.ITEMS[up.ITEM].DESCENDANTS;
       p.OWNERS.push_back({it.CLASS, it.ID, it.TEMPLATE, s.ITEMS.size()});
       opens = true;
       s.ITEMS.push_back(std::move(it));
@@ -164,7 +172,9 @@ void TEXTOF(GMarkupParseContext *, const gchar *text, gsize len, gpointer data, 
 void ENDELEMENT(GMarkupParseContext *, const gchar *element, gpointer data, GError **) {
   PARSE &p = *static_cast<PARSE *>(data);
   if (p.VISIBLEOF >= 0 && std::strcmp(element, "property") == 0) {
-    p.SCAN->ITEMS[static_cast<size_t>(p.VISIBLEOF)].VISIBLE = ISTRUE(p.TEXT);
+    XMLITEM &it = p.SCAN->ITEMS[static_cast<size_t>(p.VISIBLEOF)];
+    if (p.TITLE) it.TITLED = p.TEXT.find_first_not_of(" \t\r\n") != std::string::npos;
+    else it.VISIBLE = ISTRUE(p.TEXT);
     p.VISIBLEOF = -1;
   }
   if (p.OPENS.empty()) return;
@@ -182,7 +192,10 @@ void ENDELEMENT(GMarkupParseContext *, const gchar *element, gpointer data, GErr
 std::unordered_set<std::string> OWNNAMES(XMLFORMAT format, const std::string &type) {
   std::unordered_set<std::string> own = {
       "xml", "guistr", "xmlfile", "xmltree", "proj_name", "proj_desc", "proj_vers",
-      "proj_year", "proj_auth", "proj_mail", "proj_webs", "proj_lice", "er", "meld"};
+      "proj_year", "proj_auth", "proj_mail", "proj_webs", "proj_lice", "er", "meld",
+      // the connection of the signals
+      "kelto_callback", "kelto_connect", "kelto_handler", "kelto_proc", "kelto_module",
+      "kelto_object", "kelto_signal", "kelto_other", "kelto_flags", "kelto_data"};
   if (!type.empty()) {
     own.insert(FBLOWER(type));
     own.insert(FBLOWER(type + "Data"));
@@ -195,7 +208,10 @@ std::unordered_set<std::string> OWNNAMES(XMLFORMAT format, const std::string &ty
                 "gladeinterface", "glade_xml_new", "glade_xml_new_from_buffer",
                 "glade_xml_get_type", "glade_parser_parse_buffer", "glade_require",
                 "glade_xml_build_widget", "glade_xml_get_widget",
-                "glade_xml_signal_autoconnect", "i"});
+                "glade_xml_signal_autoconnect", "glade_xml_signal_autoconnect_full", "i",
+                "kelto_glade_connect", "kelto_signaldata", "kelto_after"});
+  else
+    own.insert({"kelto_builder_connect", "kelto_builder"});
   return own;
 }
 
@@ -220,6 +236,27 @@ bool SCANXML(const std::string &text, const std::string &ext, XMLSCAN &scan,
                                          static_cast<gssize>(text.size() - bom), &err) &&
             g_markup_parse_context_end_parse(ctx, &err);
   g_markup_parse_context_free(ctx);
+  // The parser reports an element that has content when it reads the byte
+  // after its start tag: a tag that ends its line stands at the start of the
+  // next. Such an object is given the end of its own tag.
+  std::vector<size_t> starts;
+  for (XMLITEM &it : scan.ITEMS) {
+    if (it.SIGNAL || it.COLUMN != 1 || it.LINE < 2) continue;
+    if (starts.empty()) {
+      starts.push_back(bom);
+      for (size_t i = bom; i < text.size(); ++i)
+        if (text[i] == '\n') starts.push_back(i + 1);
+    }
+    const size_t line = static_cast<size_t>(it.LINE) - 2;
+    if (line + 1 >= starts.size()) continue;
+    size_t end = starts[line + 1] - 1; // its LF
+    while (end > starts[line] && (text[end - 1] == '\r')) --end;
+    if (end == starts[line] || text[end - 1] != '>') continue;
+    // As for a tag the parser reports at once: the place after it.
+    it.LINE -= 1;
+    it.COLUMN = static_cast<int32_t>(g_utf8_strlen(text.data() + starts[line],
+                                                   static_cast<gssize>(end - starts[line]))) + 1;
+  }
   if (!ok) {
     // The message may quote bytes of the file: line ends and terminal
     // escapes among them are shown, not obeyed.
@@ -336,16 +373,36 @@ void XMLDATA::READXML() {
   // the callbacks and the objects, which are not given twice.
   const bool gtk3 = ACTIVEGTK3(*UI);
   const std::unordered_set<std::string> own = OWNNAMES(scan.FORMAT, TYPENAME);
-  auto reserved = [&](const std::string &name) {
-    return FBKEYWORD(name) || FBBINDING(name, gtk3) || own.count(FBLOWER(name)) != 0;
-  };
   std::unordered_set<std::string> taken;
   taken.reserve(scan.ITEMS.size() + 16);
+  // A callback's procedure is free in either GTK version's binding; it is
+  // no name a library of the program defines (an old callback file of that
+  // name exported it in the library's place: connect, read, free ...), not
+  // main (the program's entry) and not the name of one of the project's own
+  // files (its file would be the main program or a module).
+  // A name made of the handler's also steps aside from the names the
+  // objects get (below), which the user's code may use already; a handler
+  // whose own name is free keeps it, as its callback file has it.
+  const std::string project = FBLOWER(NAME);
+  std::unordered_set<std::string> objectnames;
+  for (const XMLITEM &it : scan.ITEMS) {
+    std::string name;
+    if (!it.SIGNAL && !it.ID.empty() && FBNAME(it.ID, name))
+      objectnames.insert(FBLOWER(FBFREENAME(name, gtk3, [&own](const std::string &n) { return own.count(FBLOWER(n)) != 0; })));
+  }
+  const std::string *handler = nullptr;
+  auto routinetaken = [&](const std::string &name) {
+    const std::string lower = FBLOWER(name);
+    return FBKEYWORD(name) || FBBINDING(name, false) || FBBINDING(name, true) ||
+           own.count(lower) != 0 || lower == "main" || LIBRARYSYMBOL(name) ||
+           lower == project || lower == project + "_kelto" || lower == project + "_gui" ||
+           taken.count(lower) != 0 || (name != *handler && objectnames.count(lower) != 0);
+  };
   // The callback folder is listed once, and each class and signal is looked
   // up in the catalogue once, however many handlers there are.
   const FOLDERLIST callbacks(CALLBACKFOLDER());
   std::unordered_map<std::string, std::string> refs;
-  int32_t existing = 0, unwritable = 0;
+  int32_t existing = 0;
   for (const XMLITEM &it : scan.ITEMS) {
     if (!it.SIGNAL || it.HANDLER.empty() || it.HANDLER.compare(0, 4, "gtk_") == 0) continue;
     auto ref = refs.find(it.CLASS + '\0' + it.NAME);
@@ -356,46 +413,61 @@ void XMLDATA::READXML() {
       if (std::strcmp(e, REPDATA::ERR_DEFINED) != 0) UI->RAUSROT(e);
       continue;
     }
-    const bool exists = callbacks.HAS(it.HANDLER + ".bas");
+    // Every handler gets a callback of its own, whatever its name: the
+    // declarations module's table connects the design's spelling to it.
+    handler = &it.HANDLER;
+    const std::string routine = CALLBACKROUTINE(it.HANDLER, routinetaken);
+    taken.insert(FBLOWER(routine));
+    ROUTINES.insert(FBLOWER(routine));
+    CALLBACKNAMES.insert(routine);
+    ROUTINEOF[it.HANDLER] = routine;
+    if (routine != it.HANDLER) RENAMED.push_back(it.HANDLER);
+    const bool exists = callbacks.HAS(routine + ".bas");
     (exists ? HELDCALLBACKS : NEWCALLBACKS).push_back({it.HANDLER, SIGNALUSE{it.ID, it.CLASS, it.NAME, ""}});
     if (exists) ++existing;
-    std::string h = it.HANDLER;
-    const size_t listed = CODEBUF.size();
-    CHECKHANDLERNAME(h, 1);
-    std::string routine = it.HANDLER;
-    SIGDATA::CHECKMINUS(routine);
-    if (CODEBUF.size() != listed) {
-      REFUSEDHANDLERS.insert(it.HANDLER);
-    } else if (reserved(routine) ||
-               routine == "main" || // exported as main: a second entry of the program
-               !taken.insert(FBLOWER(routine)).second) {
-      REFUSEDHANDLERS.insert(it.HANDLER);
-      REFUSEDCLASHES.push_back(it.HANDLER);
-    } else {
-      ROUTINES.insert(FBLOWER(routine));
-      continue;
-    }
-    if (!exists) ++unwritable;
   }
 
-  const int32_t chosen = CHOOSEMAINWINDOW(scan, *UI);
+  // An id that an earlier object has already: GtkBuilder stops the load
+  // (libglade takes the later one, and real libglade designs repeat ids).
+  std::unordered_map<std::string, size_t> firstof;
+  for (size_t i = 0; i < scan.ITEMS.size(); ++i) {
+    const XMLITEM &it = scan.ITEMS[i];
+    if (it.SIGNAL || it.ID.empty()) continue;
+    const auto first = firstof.emplace(it.ID, i);
+    if (first.second || FORMAT != XMLFORMAT::BUILDER) continue;
+    const XMLITEM &one = scan.ITEMS[first.first->second];
+    DUPLICATEIDS.push_back({it.ID, it.LINE, it.COLUMN, one.LINE, one.COLUMN});
+  }
+
+  const int32_t chosen = CHOOSEMAINWINDOW(scan, *UI, &MAINWHY);
   const bool mainfound = chosen >= 0;
   MAINCLASS = mainfound ? scan.ITEMS[static_cast<size_t>(chosen)].CLASS : "";
   MAINDESTROY = false;
   if (mainfound) {
-    // A handler that gets no callback is never connected: it ends nothing.
+    // Closing the main window ends the program: through gtk_main_quit
+    // connected by the design, or through the design's own handler, whose
+    // new callback file quits; else the main program connects the quit.
+    // Another GTK function (gtk_widget_destroy, a misspelt gtk_main_quitt)
+    // ends nothing.
     const XMLITEM &main = scan.ITEMS[static_cast<size_t>(chosen)];
-    for (const XMLITEM &it : scan.ITEMS)
-      if (it.SIGNAL && it.ID == main.ID && it.CLASS == main.CLASS && it.TEMPLATE.empty() &&
-          it.NAME == "destroy" && !it.HANDLER.empty() && !REFUSEDHANDLERS.count(it.HANDLER))
+    for (const XMLITEM &it : scan.ITEMS) {
+      if (!it.SIGNAL || it.ID != main.ID || it.CLASS != main.CLASS || !it.TEMPLATE.empty() ||
+          it.NAME != "destroy" || it.HANDLER.empty())
+        continue;
+      if (it.HANDLER == "gtk_main_quit") {
         MAINDESTROY = true;
+      } else if (it.HANDLER.compare(0, 4, "gtk_") != 0) {
+        MAINDESTROY = true;
+        MAINQUITS.insert(it.HANDLER);
+      }
+    }
   }
   bool mainrefused = false;
   for (size_t i = 0; i < scan.ITEMS.size(); ++i) {
     const XMLITEM &it = scan.ITEMS[i];
     if (it.SIGNAL) continue;
     const bool ismain = static_cast<int32_t>(i) == chosen;
-    if (it.ID.empty()) continue;
+    if (it.ID.empty() || firstof[it.ID] != i) continue; // a repeated id: said above
     // Ids of the designer's making (button1 of a GtkButton) get no variable.
     std::string plain = it.ID;
     SIGDATA::CHECKMINUS(plain);
@@ -422,5 +494,5 @@ void XMLDATA::READXML() {
   CHECKSIGNALS(scan);
   FINDDRIFT(scan, callbacks);
   FLAGS |= XML_VALID;
-  REPORT(existing, unwritable, mainfound && !mainrefused);
+  REPORT(existing, 0, mainfound && !mainrefused);
 }

@@ -52,6 +52,20 @@ void INCLUDES(const std::string &text, std::unordered_set<std::string> &names) {
 
 OTHERDESIGNS::OTHERDESIGNS(const XMLDATA &project) : P(project) {}
 
+void OTHERDESIGNS::ADDHANDLER(const std::string &handler) {
+  // The file of its callback is named after the callback's procedure (a
+  // handler's name made a FreeBASIC name), or, by an earlier version, after
+  // the handler as it is spelt. The other design's own choice between names
+  // that differ only in case is not known here: its declarations module
+  // names those files.
+  NAMES.insert(handler);
+  NAMES.insert(PLAINROUTINE(handler));
+  if (!handler.empty())
+    NAMES.insert(CALLBACKROUTINE(handler, [](const std::string &n) {
+      return FBKEYWORD(n) || FBBINDING(n, false) || FBBINDING(n, true) || LIBRARYSYMBOL(n);
+    }));
+}
+
 bool OTHERDESIGNS::USES(const std::string &handler) {
   if (!READ) {
     READ = true;
@@ -65,9 +79,11 @@ bool OTHERDESIGNS::USES(const std::string &handler) {
       XMLSCAN scan;
       if (SCANXML(text, HASEXT(file, ".ui") ? ".ui" : ".glade", scan, error)) {
         for (const XMLITEM &item : scan.ITEMS)
-          if (item.SIGNAL) NAMES.insert(item.HANDLER);
+          if (item.SIGNAL) ADDHANDLER(item.HANDLER);
       } else {
-        HANDLERATTRIBUTES(text, NAMES);
+        std::unordered_set<std::string> handlers;
+        HANDLERATTRIBUTES(text, handlers);
+        for (const std::string &h : handlers) ADDHANDLER(h);
       }
     }
     // The declarations modules of the others, flat and in the kelto folder

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstdio>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -146,3 +149,169 @@ TEST(GladeRun, GuiInCodeTakesRelativeFilesFromTheExecutablesFolder) {
       << kelto;
 }
 #endif
+
+namespace {
+
+std::vector<std::string> Lines(const std::string &text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The handler names of the declarations module's table, as FreeBASIC reads
+// its CASE expressions: "literal" pieces and CHR(codes) joined by "&".
+std::vector<std::string> TableNames(const std::string &kelto) {
+  std::vector<std::string> names;
+  std::string text = kelto;
+  for (size_t at; (at = text.find(" _\n")) != std::string::npos;) {
+    const size_t next = text.find_first_not_of(' ', at + 3);
+    text.replace(at, next - at, " ");
+  }
+  for (const std::string &line : Lines(text)) {
+    if (line.rfind("  CASE ", 0) != 0) continue;
+    std::string name;
+    for (size_t i = 7; i < line.size();) {
+      if (line[i] == '"') {
+        const size_t end = line.find('"', i + 1);
+        name += line.substr(i + 1, end - i - 1);
+        i = end + 1;
+      } else if (line.compare(i, 4, "CHR(") == 0) {
+        const size_t end = line.find(')', i);
+        std::istringstream codes(line.substr(i + 4, end - i - 4));
+        for (std::string code; std::getline(codes, code, ',');) name += static_cast<char>(std::stoi(code));
+        i = end + 1;
+      } else {
+        ++i; // " & "
+      }
+    }
+    names.push_back(name);
+  }
+  return names;
+}
+
+struct Fired {
+  int calls = 0, data = 0, order = 0;
+  std::string first;
+};
+
+std::map<std::string, Fired> SignalRun(const std::string &probe, const std::vector<std::string> &args,
+                                       const std::string &cwd, std::string &output) {
+  kt::RunOptions o = kt::RunOptions::Args(args, cwd);
+  o.display = true;
+  o.env = {"G_DEBUG=fatal-criticals", "ASAN_OPTIONS=detect_leaks=0"};
+  o.timeoutMs = 30000;
+  const kt::RunResult r = kt::Run(probe, o);
+  output = r.output;
+  std::map<std::string, Fired> fired;
+  if (r.exitCode != 0) return fired;
+  for (const std::string &line : Lines(r.output)) {
+    const size_t at = line.rfind(" calls=");
+    if (at == std::string::npos) {
+      if (line.rfind("hidden=", 0) == 0) fired["<hidden>"].calls = std::stoi(line.substr(7));
+      continue;
+    }
+    Fired f;
+    char first[64] = "";
+    std::sscanf(line.c_str() + at, " calls=%d first=%63s data=%d order=%d", &f.calls, first, &f.data, &f.order);
+    f.first = first;
+    fired[line.substr(0, at)] = f;
+  }
+  return fired;
+}
+
+} // namespace
+
+// Every handler connects through the table, whatever its name: a C-library
+// name, a keyword, hyphens, two names that differ only in case, a name with
+// a double quote, a backslash, a control byte and a byte above 0x7F; after
+// and a swapped object are honoured, and a GTK function the design connects
+// directly is found in the program. The names are read back from the table
+// the declarations module writes; each callback fires once, with the right
+// first argument. An old main program's own connection afterwards connects
+// nothing a second time (and says nothing).
+TEST(SignalRun, EveryHandlerFiresOnceThroughTheTable) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  kt::ProgramCopy prog;
+  struct Case {
+    const char *probe, *family, *file;
+  };
+  std::vector<Case> cases = {{SIGNALRUN_PROBE2, "builder", "handlers.ui"}, {SIGNALRUN_PROBE3, "builder", "handlers.ui"}};
+#ifdef SIGNALRUN_GLADE
+  cases.push_back({SIGNALRUN_GLADE, "glade", "handlers.glade"});
+#endif
+  for (const Case &c : cases) {
+    for (const char *mode : {"new", "old"}) {
+      SCOPED_TRACE(std::string(c.probe) + " " + mode);
+      kt::TempDir tmp;
+      kt::CopyFile(kt::FixtureFile(std::string("signalrun/") + c.file), tmp / c.file);
+      const bool old = std::string(mode) == "old";
+      const std::string name = std::string(c.file).substr(0, std::string(c.file).find('.'));
+      if (old) {
+        // A main program of an earlier version: the loader's own call.
+        ASSERT_EQ(kt::Run(prog.exe(), kt::RunOptions::Args({c.file, "-T"}, tmp.path())).exitCode, 0);
+        std::string bas = kt::ReadFile(tmp / (name + ".bas"));
+        const size_t at = bas.find("    kelto_connect(0) '");
+        ASSERT_NE(at, std::string::npos) << bas;
+        bas.replace(at, bas.find('\n', at) - at,
+                    std::string(c.family) == "builder" ? "    gtk_builder_connect_signals(XML, 0)"
+                                                       : "    glade_xml_signal_autoconnect(XML)");
+        kt::WriteFile(tmp / (name + ".bas"), bas);
+      }
+      const kt::RunResult r = kt::Run(prog.exe(), kt::RunOptions::Args({c.file, "-T"}, tmp.path()));
+      ASSERT_EQ(r.exitCode, 0) << r.text();
+      EXPECT_NE(r.text().find(" main window: window-root (GtkWindow; its id)\n"), std::string::npos) << r.text();
+      // The one line that says how to move an old main program to the table.
+      EXPECT_EQ(r.text().find(" -> kelto_connect(0) (") != std::string::npos, old) << r.text();
+      const std::string kelto = kt::ReadFile(tmp / (name + "_kelto.bas"));
+      EXPECT_EQ(kelto.find("\nkelto_connect(0)\n") != std::string::npos, old) << kelto;
+      // The probe connects as these lines of the declarations module do.
+      const bool glade = std::string(c.family) == "glade";
+      for (const char *line :
+           {"  IF kelto_other THEN\n"
+            "    g_signal_connect_object(kelto_object, kelto_signal, kelto_proc, kelto_other, kelto_flags)\n"
+            "  ELSE\n"
+            "    g_signal_connect_data(kelto_object, kelto_signal, kelto_proc, kelto_data, 0, kelto_flags)\n",
+            "  IF 0 = g_module_symbol(kelto_module, kelto_handler, @kelto_proc) THEN\n",
+            glade ? "  IF kelto_after THEN kelto_flags = 1 ' G_CONNECT_AFTER\n"
+                    "  IF kelto_other THEN kelto_flags = kelto_flags OR 2 ' G_CONNECT_SWAPPED\n"
+                  : "  BYVAL kelto_flags AS GConnectFlags, _\n",
+            glade ? "  glade_xml_signal_autoconnect_full(XML, CAST(ANY PTR, @kelto_glade_connect), kelto_data)\n"
+                    "  ' Nothing is left to connect a second time (GtkBuilder forgets its\n"
+                    "  ' signals once connected): libglade's table of them is emptied.\n"
+                    "  g_hash_table_remove_all(XML->priv->signals)\n"
+                  : "  gtk_builder_connect_signals_full(XML, CAST(GtkBuilderConnectFunc, @kelto_builder_connect), "
+                    "kelto_data)\n"})
+        EXPECT_NE(kelto.find(line), std::string::npos) << line;
+      if (glade) {
+        EXPECT_NE(kelto.find("TYPE _GladeXMLPrivate\n  tree AS ANY PTR\n  tooltips AS ANY PTR\n"
+                             "  name_hash AS GHashTable PTR\n  signals AS GHashTable PTR\nEND TYPE\n"),
+                  std::string::npos);
+      }
+      const std::vector<std::string> names = TableNames(kelto);
+      const std::vector<std::string> expected = {"window-root-quit", "connect", "close", "On_Ok", "on_ok",
+                                                 "swap\"it\\\t\xC3\xA9"};
+      ASSERT_EQ(names, expected) << kelto;
+      std::vector<std::string> args = {c.family, mode, c.file, "window-root"};
+      args.insert(args.end(), names.begin(), names.end());
+      std::string output;
+      std::map<std::string, Fired> fired = SignalRun(c.probe, args, tmp.path(), output);
+      EXPECT_EQ(output.find("WARNING"), std::string::npos) << output;
+      const std::map<std::string, std::string> firsts = {{"window-root-quit", "window-root"}, {"connect", "b1"},
+                                                         {"close", "b2"}, {"On_Ok", "b3"}, {"on_ok", "b3"},
+                                                         {expected[5], "target"}};
+      for (const auto &f : firsts) {
+        EXPECT_EQ(fired[f.first].calls, 1) << f.first << "\n" << output;
+        EXPECT_EQ(fired[f.first].first, f.second) << f.first << "\n" << output;
+        // The connection's user data, but where the object takes its place.
+        EXPECT_EQ(fired[f.first].data, f.first == expected[5] ? 0 : 1) << f.first;
+      }
+      EXPECT_EQ(fired["on_ok"].order, 1) << "after=\"yes\" not honoured\n" << output;
+      EXPECT_EQ(fired["<hidden>"].calls, 1) << "gtk_widget_hide not connected\n" << output;
+      // Each callback has its file, named after its procedure.
+      for (const char *file : {"window_root_quit.bas", "connect_.bas", "close_.bas", "On_Ok.bas", "on_ok_.bas",
+                               "swap_it____.bas"})
+        EXPECT_TRUE(kt::Exists(tmp / file)) << file;
+    }
+  }
+}

@@ -107,12 +107,19 @@ TEST_F(DryRun, NothingChangesAndTheRealRunDoesWhatItSays) {
          kt::WriteFile(d + "/kelto/on_gone.bas", kt::ReadFile(d + "/kelto/on_opt.bas"));
        },
        {"demo.ui", "-t", "-n", "-a"}, "yy", 0},
-      {"a handler name fbc refuses: failure", {},
+      {"an id twice: failure, the sketch written", {},
+       [](const std::string &d) {
+         std::string ui = kt::ReadFile(d + "/demo.ui");
+         kt::WriteFile(d + "/demo.ui", ui.replace(ui.find("</interface>"), 0,
+                                                  "<object class=\"GtkWindow\" id=\"btn_ok\"/>\n"));
+       },
+       {"demo.ui", "-T"}, "", 1},
+      {"a handler name with a hyphen: its callback of another name", {},
        [](const std::string &d) {
          std::string ui = kt::ReadFile(d + "/demo.ui");
          kt::WriteFile(d + "/demo.ui", ui.replace(ui.find("on_opt"), 6, "on-opt"));
        },
-       {"demo.ui", "-T"}, "", 1},
+       {"demo.ui", "-T"}, "", 0},
       {"a malformed GUI-XML file: failure", {},
        [](const std::string &d) { kt::WriteFile(d + "/demo.ui", "<interface>"); }, {"demo.ui", "-T", "-x"}, "", 1},
       {"a project folder the user cannot write: failure", {"-T"}, nullptr, {"demo.ui", "-T", "-x", "-a"}, "", 1,

@@ -312,26 +312,61 @@ TEST(FreeBasicFixtures, RefusedIdsNeverReachCode) {
 
 // A handler name that is a keyword or that the name check refuses gets no
 // callback file and no #INCLUDE; the rest is written and the run fails.
-TEST(FreeBasicFixtures, RefusedHandlerNamesGetNoCallback) {
-  for (const Config &c : {Configs()[0], Configs()[3]}) {
+TEST(FreeBasicFixtures, EveryHandlerNameGetsACallback) {
+  // A keyword, hyphens, a double quote, names of the C library, two names
+  // that differ only in case, a line end with code after it, a control byte,
+  // a backslash, a byte above 0x7F and a very long name: each gets a
+  // FreeBASIC name of its own, a file named after it and an include line,
+  // and the table holds the design's spelling only inside string literals.
+  const std::string longname = [] {
+    std::string n = "on_";
+    for (int i = 0; i < 12; ++i) n += "very_long_handler_name_";
+    return n;
+  }();
+  const std::vector<std::string> files = {"On_Ok.bas", "x___SHELL__rm__rf_____.bas", "a_b.bas",
+                                          "close_.bas", "connect_.bas", "gr__n.bas", "on_btn_ok_clicked.bas",
+                                          "on_click.bas", longname.substr(0, 64) + ".bas", "on_ok_.bas",
+                                          "print_.bas", "tab_back_slash.bas", "window_root_quit.bas"};
+  for (const Config &c : {Configs()[0], Configs()[3], Configs()[7]}) {
     SCOPED_TRACE(c.name);
     Sketch s(Fixture("bad_handlers.ui"), c.args, c.ini);
-    EXPECT_EQ(s.run.exitCode, 1) << s.run.text();
+    EXPECT_EQ(s.run.exitCode, 0) << s.run.text();
     ExpectResolves(s, std::string("bad_handlers.ui ") + c.name);
     std::vector<std::string> callbacks;
     for (const std::string &n : kt::ListDir(s.kelto()))
-      if (n != "bad_handlers.bas" && n != "bad_handlers_kelto.bas" && n != "bad_handlers.ui" && n != "kelto")
+      if (n != "bad_handlers.bas" && n != "bad_handlers_kelto.bas" && n != "bad_handlers_gui.bas" &&
+          n != "bad_handlers.ui" && n != "kelto")
         callbacks.push_back(n);
-    EXPECT_EQ(callbacks, std::vector<std::string>{"on_btn_ok_clicked.bas"});
-    std::vector<std::string> includes;
-    for (const std::string &l : Lines(s.keltoModule()))
-      if (l.rfind("#INCLUDE", 0) == 0) includes.push_back(l);
-    EXPECT_EQ(includes, std::vector<std::string>{"#INCLUDE \"on_btn_ok_clicked.bas\""});
+    std::sort(callbacks.begin(), callbacks.end());
+    std::vector<std::string> sorted = files;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(callbacks, sorted);
+    const std::string kelto = s.keltoModule();
+    size_t includes = 0;
+    for (const std::string &l : Lines(kelto)) includes += l.rfind("#INCLUDE \"", 0) == 0 && l != "#INCLUDE \"bad_handlers_gui.bas\"";
+    EXPECT_EQ(includes, files.size()) << kelto;
+    // What the compiler reads as code: no handler's text outside a literal.
+    for (const std::string &l : kt::FbCodeLines(kelto)) {
+      EXPECT_EQ(l.find("SHELL("), std::string::npos) << l;
+      EXPECT_EQ(l.find("rm -rf"), std::string::npos) << l;
+    }
+    EXPECT_NE(kelto.find("  CASE \"x\" & CHR(34) & \")\" & CHR(10) & _\n"
+                         "       \"SHELL(\" & CHR(34) & \"rm -rf ~\" & CHR(34) & _\n"
+                         "       \")'\"\n"),
+              std::string::npos)
+        << kelto;
+    EXPECT_NE(kelto.find("  CASE \"tab\" & CHR(9) & \"back\\slash\"\n    RETURN CAST(GCallback, @tab_back_slash)\n"),
+              std::string::npos);
+    EXPECT_NE(kelto.find("  CASE \"gr\" & CHR(195, 188) & \"n\"\n"), std::string::npos);
+    // Each changed name is listed, no name is refused.
     const std::string log = s.run.text();
-    const size_t head = log.find("These handler names cannot be used in fbc / gas:\n");
-    ASSERT_NE(head, std::string::npos) << log;
-    for (const char *name : {"\n  print\n", "\n  on-click\n", "\n  a\"b\n"})
-      EXPECT_NE(log.find(name, head), std::string::npos) << name << log;
+    EXPECT_EQ(log.find("cannot be used in fbc"), std::string::npos) << log;
+    for (const char *line : {"\n  print -> print_ (print_.bas)\n", "\n  close -> close_ (close_.bas)\n",
+                             "\n  connect -> connect_ (connect_.bas)\n", "\n  on_ok -> on_ok_ (on_ok_.bas)\n",
+                             "\n  window-root-quit -> window_root_quit (window_root_quit.bas)\n",
+                             "\n  x\")\\x0ASHELL(\"rm -rf ~\")' -> x___SHELL__rm__rf_____ ("})
+      EXPECT_NE(log.find(line), std::string::npos) << line << log;
+    EXPECT_EQ(log.find("\n  On_Ok ->"), std::string::npos) << log;
   }
 }
 
@@ -340,11 +375,11 @@ TEST(FreeBasicFixtures, RefusedHandlerNamesGetNoCallback) {
 // parameter time of the drag-and-drop signals becomes time__ (the binding
 // has time_), the ids remove, min and time become remove_, min_ and time__
 // (the lookup text stays the id), the handler remove and, with a record
-// app, the handlers app and appData (and for libglade GladeXML) get no
-// callback (an id app steps aside from the record, and without one gives
-// way to the callback app), nor do those that repeat what a libglade
-// project declares to build its design from the code (GladeInterface,
-// glade_xml_build_widget, the loop counter i ...); a class the binding lacks is named by its nearest declared
+// app, the handlers app and appData (and for libglade GladeXML) get a
+// callback of another name (stepping aside from the objects' names too), as
+// do those that repeat what a libglade project declares to build its design
+// from the code (GladeInterface, glade_xml_build_widget, the loop counter i
+// ...); a class the binding lacks is named by its nearest declared
 // ancestor, with a comment that names the signal's own type.
 TEST(FreeBasicFixtures, NamesOfTheBindingAreNeverDeclaredAgain) {
   const struct {
@@ -357,7 +392,8 @@ TEST(FreeBasicFixtures, NamesOfTheBindingAreNeverDeclaredAgain) {
     std::vector<std::pair<std::string, std::string>> heads; // callback file, line
   } cases[] = {
       {"binding_names.ui", {}, nullptr,
-       {"on_keys_key_pressed.bas", "on_remove_drag_data_get.bas", "on_remove_drag_drop.bas", "on_time_enter.bas"},
+       {"on_keys_key_pressed.bas", "on_remove_drag_data_get.bas", "on_remove_drag_drop.bas", "on_time_enter.bas",
+        "remove_2.bas"},
        {{"keys", "keys"}, {"remove_", "remove"}, {"min_", "min"}, {"time__", "time"}},
        {"remove"},
        {{"on_remove_drag_drop.bas", "  BYVAL time__ AS guint, _\n"},
@@ -366,22 +402,26 @@ TEST(FreeBasicFixtures, NamesOfTheBindingAreNeverDeclaredAgain) {
          "  BYVAL controller AS GtkEventController PTR, _ ' real type / echter Typ: GtkEventControllerKey PTR\n"}}},
       {"binding_names.ui", {"-g", "-t"}, kRecordIni, {}, {}, {"remove"}, {}},
       {"binding_names.glade", {}, nullptr,
-       {"app.bas", "appData.bas", "on_app_released.bas", "on_remove_drag_drop.bas", "on_tree_select_child.bas"},
+       {"GladeXML_.bas", "app.bas", "appData.bas", "on_app_released.bas", "on_remove_drag_drop.bas",
+        "on_tree_select_child.bas", "remove_2.bas"},
        {{"remove_", "remove"}, {"min_", "min"}, {"glade_xml_get_widget_", "glade_xml_get_widget"}},
        {"remove", "GladeXML"},
        {{"on_tree_select_child.bas",
          "  BYVAL tree AS GtkContainer PTR, _ ' real type / echter Typ: GtkTree PTR\n"},
         {"on_remove_drag_drop.bas", "  BYVAL time__ AS guint, _\n"}}},
       {"binding_names.glade", {"-g"}, kRecordIni,
-       {"on_app_released.bas", "on_remove_drag_drop.bas", "on_tree_select_child.bas"},
+       {"GladeXML_.bas", "appData_.bas", "app_2.bas", "on_app_released.bas", "on_remove_drag_drop.bas",
+        "on_tree_select_child.bas", "remove_2.bas"},
        {{"remove_", "remove"}, {"glade_xml_get_widget_", "glade_xml_get_widget"}, {"app_", "app"}},
        {"remove", "GladeXML", "app", "appData"}, {}},
       // The names of the build of a design carried in the code (its types,
       // procedures and loop counter), with the GUI in the code and without.
-      {"loader_names.glade", {"-g"}, nullptr, {"on_leave.bas"},
+      {"loader_names.glade", {"-g"}, nullptr,
+       {"_GladeXMLPrivate_.bas", "glade_parser_parse_buffer_.bas", "i_.bas", "on_leave.bas"},
        {{"glade_xml_build_widget_", "glade_xml_build_widget"}, {"GladeInterface_", "GladeInterface"}},
        {"i", "glade_parser_parse_buffer", "_GladeXMLPrivate"}, {}},
-      {"loader_names.glade", {}, nullptr, {"on_leave.bas"},
+      {"loader_names.glade", {}, nullptr,
+       {"_GladeXMLPrivate_.bas", "glade_parser_parse_buffer_.bas", "i_.bas", "on_leave.bas"},
        {{"glade_xml_build_widget_", "glade_xml_build_widget"}, {"GladeInterface_", "GladeInterface"}},
        {"i", "glade_parser_parse_buffer", "_GladeXMLPrivate"}, {}},
   };
@@ -389,7 +429,7 @@ TEST(FreeBasicFixtures, NamesOfTheBindingAreNeverDeclaredAgain) {
     const std::string what = std::string(c.fixture) + (c.ini ? " record" : "") + (c.args.empty() ? "" : " -g");
     SCOPED_TRACE(what);
     Sketch s(Fixture(c.fixture), c.args, c.ini);
-    EXPECT_EQ(s.run.exitCode, 1) << s.run.text();
+    EXPECT_EQ(s.run.exitCode, 0) << s.run.text();
     ExpectResolves(s, what);
     std::vector<std::string> callbacks;
     const std::string name = s.name();
@@ -415,12 +455,13 @@ TEST(FreeBasicFixtures, NamesOfTheBindingAreNeverDeclaredAgain) {
       const std::string text = kt::ReadFile(s.kelto() + "/" + h.first);
       EXPECT_NE(text.find(h.second), std::string::npos) << h.first << ":\n" << Grep(text, "BYVAL");
     }
-    // The refused names are listed in the report.
+    // The handlers whose own name is taken get a callback of another
+    // name, listed in the report.
     const std::string log = s.run.text();
-    const size_t head = log.find("These handler names cannot be used in fbc / gas:\n");
+    const size_t head = log.find("Callbacks named other than their handler:\n");
     ASSERT_NE(head, std::string::npos) << log;
     for (const std::string &h : c.refused)
-      EXPECT_NE(log.find("\n  " + h + "\n", head), std::string::npos) << h << "\n" << log;
+      EXPECT_NE(log.find("\n  " + h + " -> ", head), std::string::npos) << h << "\n" << log;
   }
 }
 
@@ -439,6 +480,32 @@ TEST(FreeBasicFixtures, OldCallbackWithABindingNameIsKept) {
   const kt::RunResult r = kt::Run(s.prog.exe(), kt::RunOptions::Args({s.file, "-T"}, s.proj.path()));
   EXPECT_EQ(kt::ReadFile(file), old);
   EXPECT_NE(r.text().find("     changed: 0\n"), std::string::npos) << r.text();
+}
+
+// A callback file an earlier version wrote under a handler's own name, now
+// the callback's name is another (connect exported itself in the C
+// library's place): the file stays as it is, also through a clean-up
+// without questions, and the report says so; the new file is written and
+// included instead.
+TEST(FreeBasicFixtures, OldCallbackOfARenamedHandlerStays) {
+  kt::ProgramCopy prog;
+  kt::TempDir proj;
+  kt::CopyFile(Fixture("bad_handlers.ui"), proj / "bad_handlers.ui");
+  const std::string old = "'< Signal handler generated by utility\n"
+                          "SUB connect CDECL ALIAS \"connect\" (BYVAL w AS GtkWidget PTR, BYVAL d AS gpointer) EXPORT\n"
+                          "' the user's own code\nEND SUB\n";
+  kt::WriteFile(proj / "connect.bas", "' ^^^\n" + old);
+  const kt::RunResult r = kt::Run(prog.exe(), kt::RunOptions::Args({"bad_handlers.ui", "-T", "-A"}, proj.path()));
+  EXPECT_EQ(r.exitCode, 0) << r.text();
+  EXPECT_EQ(kt::ReadFile(proj / "connect.bas"), "' ^^^\n" + old);
+  EXPECT_TRUE(kt::Exists(proj / "connect_.bas"));
+  EXPECT_NE(r.text().find("  connect -> connect_ (connect_.bas); connect.bas stays as it is: move your code into the "
+                          "new file\n"),
+            std::string::npos)
+      << r.text();
+  const std::string kelto = kt::ReadFile(proj / "bad_handlers_kelto.bas");
+  EXPECT_EQ(kelto.find("#INCLUDE \"connect.bas\""), std::string::npos);
+  EXPECT_NE(kelto.find("#INCLUDE \"connect_.bas\""), std::string::npos);
 }
 
 // Every definition of both catalogues, one object of its class each with a

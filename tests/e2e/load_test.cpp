@@ -32,12 +32,14 @@ TEST(LoadRun, ProjectLoadSectionExactly) {
   kt::RunResult r = kt::Run(prog.exe(), kt::RunOptions::Args({tmp / "project/demo.ui", "-N"}, cwd.path()));
   EXPECT_EQ(r.exitCode, 0) << r.output;
   kt::ExpectGolden(LoadSection(r, tmp.path()), "load/project.txt");
-  // On a terminal the names stand out in colour, the refused name in red.
+  // On a terminal the names stand out in colour, a renamed callback's name
+  // in blue.
   kt::RunOptions o = kt::RunOptions::Args({tmp / "project/demo.ui", "-N"}, cwd.path());
   o.pty = true;
   r = kt::Run(prog.exe(), o);
   EXPECT_NE(r.output.find("\x1b[96m" + tmp.path() + "/project\r\n"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("on_ok\x1b[91m-\x1b[39mclicked"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("  on_ok-clicked -> \x1b[96mon_ok_clicked\x1b[39m (on_ok_clicked.bas)"), std::string::npos)
+      << r.output;
 }
 
 TEST(LoadRun, BareFileNameIsTakenFromTheStartFolder) {

@@ -33,7 +33,7 @@ TEST(SignalCheckRun, TyposAndForeignSignalsAreListedAndTheRunSucceeds) {
   for (const char *f : {"on_btn_ok_clicked.bas", "on_btn_ok_toggled.bas", "on_fancy_sparkle.bas",
                         "on_ent_name_changed.bas", "on_title_changed.bas"})
     EXPECT_TRUE(kt::Exists(proj / f)) << f;
-  EXPECT_NE(kt::ReadFile(proj / "on_btn_ok_clicked.bas").find("EXPORT ' Standard-Parameterliste\n"),
+  EXPECT_NE(kt::ReadFile(proj / "on_btn_ok_clicked.bas").find("  BYVAL user_data AS gpointer) ' Standard-Parameterliste\n"),
             std::string::npos);
   // In colour, each listed signal is red.
   kt::RunOptions o = kt::RunOptions::Args({"demo.ui", "-N"}, proj.path());

@@ -17,18 +17,6 @@
 
 namespace {
 
-// The name rule of callbacks, written out plainly: a letter or "_" first,
-// then letters, digits and "_"; an empty name passes.
-bool NameOk(const std::string &name) {
-  for (size_t i = 0; i < name.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(name[i]);
-    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-    const bool digit = c >= '0' && c <= '9';
-    if (!letter && !(digit && i > 0)) return false;
-  }
-  return true;
-}
-
 // Every definition position of a catalogue (worked out once: catalogues
 // never change).
 const std::set<int32_t> &Positions(const SIGDATA &sig) {
@@ -106,7 +94,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                          std::any_of(probe.ITEMS.begin(), probe.ITEMS.end(), [](const XMLITEM &it) {
                            return !it.SIGNAL && it.TOPLEVEL && !it.TEMPLATE.empty();
                          });
-  FZ_CHECK(APP.FAILED == (!notglade.empty() || templated), log);
+  // Two objects with one id: said as an error, the scan's results kept.
+  std::set<std::string> seen;
+  bool repeated = false;
+  if (wellformed && notglade.empty() && !templated && probe.FORMAT == XMLFORMAT::BUILDER)
+    for (const XMLITEM &it : probe.ITEMS)
+      if (!it.SIGNAL && !it.ID.empty() && !seen.insert(it.ID).second) repeated = true;
+  FZ_CHECK(APP.FAILED == (!notglade.empty() || templated || repeated), log);
+  FZ_CHECK(repeated == !p.DUPLICATEIDS.empty(), log);
   FZ_CHECK(fz::List() == before && fz::List(cb) == beforecb, "the scan wrote or deleted files");
   FZ_CHECK(fz::Get("demo" + ext) == text, "the GUI-XML file changed");
 
@@ -165,7 +160,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   FZ_CHECK(APP.SIG == APP.SIG2.get() || APP.SIG == APP.SIG3.get(), "no catalogue chosen");
   const std::set<int32_t> &positions = Positions(*APP.SIG);
   std::set<std::string> distinct;
-  std::string refused;
   for (const std::string &k : keys) {
     FZ_CHECK(!k.empty(), "empty handler name");
     FZ_CHECK(k.find_first_of(std::string("\0\1\2", 3)) == std::string::npos, fz::Show(k));
@@ -175,9 +169,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FZ_CHECK(ref.size() == 4, "reference of " + fz::Show(k) + " is " + fz::Show(ref));
     const int32_t pos = GETINT4(ref);
     FZ_CHECK(pos == 0 || positions.count(pos), "no definition at " + std::to_string(pos));
-    if (!NameOk(k)) refused += '\x01' + k;
+    // Every handler has a callback: a plain FreeBASIC name of its own
+    // (none equal to another but for case), no keyword, no binding's name.
+    const std::string routine = p.ROUTINE(k);
+    FZ_CHECK(p.ROUTINEOF.count(k) == 1, "no callback name for " + fz::Show(k));
+    FZ_CHECK(!routine.empty() && routine.size() <= 72 && !(routine[0] >= '0' && routine[0] <= '9') &&
+                 routine.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_") ==
+                     std::string::npos &&
+                 routine.find_first_not_of('_') != std::string::npos,
+             fz::Show(k) + " -> " + fz::Show(routine));
+    FZ_CHECK(!FBKEYWORD(routine) && !FBBINDING(routine, false) && !FBBINDING(routine, true),
+             fz::Show(routine));
+    FZ_CHECK(lower.insert(FBLOWER(routine)).second, "declared twice: " + fz::Show(routine));
+    FZ_CHECK((routine == k) == (std::find(p.RENAMED.begin(), p.RENAMED.end(), k) == p.RENAMED.end()),
+             fz::Show(k));
   }
-  FZ_CHECK(CODEBUF == refused, "refused " + fz::Show(CODEBUF) + ", expected " + fz::Show(refused));
+  FZ_CHECK(CODEBUF.empty() && p.REFUSEDCLASHES.empty() && p.REFUSEDHANDLERS.empty(),
+           "refused " + fz::Show(CODEBUF));
 
   // The report.
   FZ_CHECK(log.find("Callbacks   : " + std::to_string(keys.size()) + "\n") != std::string::npos, log);
@@ -187,22 +195,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                (p.MAINWINDOW.empty() &&
                 log.find("nam. Widgets: " + std::to_string(widgets.size()) + "\n") != std::string::npos),
            log);
-  if (!refused.empty() || !p.REFUSEDCLASHES.empty()) {
-    // The names with bytes fbc refuses, then keywords and names taken before.
-    std::string shown = "These handler names cannot be used in fbc / gas:";
-    for (const std::string &k : keys)
-      if (!NameOk(k)) shown += "\n  " + SHOWNAME(k);
-    for (const std::string &k : p.REFUSEDCLASHES) shown += "\n  " + SHOWNAME(k);
-    shown += "\n";
-    FZ_CHECK(log.find(shown) != std::string::npos, "refused names shown wrongly:\n" + log);
-    FZ_CHECK(log.find("Rename properly before further operation!\n\n") != std::string::npos, log);
-  } else {
-    // No such section (its head at a line start; a signal shown in another
-    // list may hold the words).
-    FZ_CHECK(log.find("\nThese handler names cannot be used in fbc / gas:") == std::string::npos, log);
-  }
+  // No handler name is refused any more.
+  FZ_CHECK(log.find("\nThese handler names cannot be used in fbc / gas:") == std::string::npos, log);
   size_t existing = 0;
-  for (const std::string &k : keys) existing += FILEEXISTS(fz::Work() + "/" + cb + k + ".bas");
+  for (const std::string &k : keys) existing += FILEEXISTS(fz::Work() + "/" + cb + p.CALLBACKFILE(k));
   FZ_CHECK(log.find(existing ? "    existing: " + std::to_string(existing) + " (staying unchanged)\n"
                              : std::string("    existing: 0\n")) != std::string::npos,
            log);

@@ -62,6 +62,17 @@ TEST_F(Sketch, WhatTheWriterGivesIsASketchForAnyDefinition) {
   EXPECT_TRUE(UNTOUCHEDSKETCH("on_win_delete_event", Written("on_win_delete_event", deleted)));
   EXPECT_TRUE(UNTOUCHEDSKETCH("on_other", Written("on_other", 0))); // the standard list
   EXPECT_TRUE(UNTOUCHEDSKETCH("on-dash", Written("on-dash", clicked)));
+  // As an earlier version wrote it: exported under its own name.
+  const std::string ok = Written("on_ok_clicked", clicked);
+  EXPECT_TRUE(UNTOUCHEDSKETCH("on_ok_clicked", Replace(Replace(ok, "CDECL (", "CDECL ALIAS \"on_ok_clicked\" ("),
+                                                       "gpointer)\n", "gpointer) EXPORT\n")));
+  // Written for the main window's destroy signal: it ends the program.
+  const std::string quits = Replace(ok, "\n' place your source", "\n" + GENMAINQUIT() + "' place your source");
+  EXPECT_TRUE(UNTOUCHEDSKETCH("on_ok_clicked", quits));
+  EXPECT_FALSE(UNTOUCHEDSKETCH("on_ok_clicked", Replace(quits, "gtk_main_quit()\n", "gtk_main_quit()\nPRINT 1\n")));
+  const std::string other0 = Written("on_other", 0);
+  EXPECT_TRUE(UNTOUCHEDSKETCH("on_other", Replace(Replace(other0, "CDECL (", "CDECL ALIAS \"on_other\" ("),
+                                                  ") ' Standard-Parameterliste", ") EXPORT ' Standard-Parameterliste")));
   // Written by another run: another time, another author, no author at all,
   // or an e-mail address and a web site besides.
   const std::string sketch = Written("on_ok_clicked", clicked);
@@ -100,7 +111,10 @@ TEST_F(Sketch, EveryChangeMakesItTheUsersFile) {
       {"a parameter renamed", Replace(s, "BYVAL button AS", "BYVAL btn AS")},
       {"a note in the comment block", Replace(s, "' vvvv", "'< my notes\n' vvvv")},
       {"the comment block gone", s.substr(s.find("SUB on_ok_clicked"))},
-      {"another routine's name", Replace(s, "ALIAS \"on_ok_clicked\"", "ALIAS \"on_ok\"")},
+      {"another routine's name", Replace(s, "SUB on_ok_clicked CDECL", "SUB on_ok CDECL")},
+      {"an earlier version's head, changed",
+       Replace(Replace(Replace(s, "CDECL (", "CDECL ALIAS \"on_ok_clicked\" ("), "gpointer)\n", "gpointer) EXPORT\n"),
+               mark, "")},
       {"a byte order mark", "\xEF\xBB\xBF" + s},
       {"empty", ""},
   };

@@ -142,7 +142,9 @@ TEST_F(Cleanup, OnlyGeneratedCallbacksWithoutHandlerAreDeprecated) {
   Handlers({"on_ok_clicked", "on-dash"});
   const std::string stamped[] = {
       "demo.bas", "demo_kelto.bas", "demo_gui.bas", "demo_extra.bas", // project name
-      "on_ok_clicked.bas", "on-dash.bas",                             // live handlers
+      // live handlers: on-dash's callback is named on_dash; a file of the
+      // handler's own spelling (an earlier version's) is not deprecated
+      "on_ok_clicked.bas", "on_dash.bas", "on-dash.bas",
       "On_Ok_Clicked.bas", "on_gone.bas",                             // deprecated
       "old.txt", ".hidden.bas",                                       // no candidates
   };

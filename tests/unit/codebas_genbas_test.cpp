@@ -203,7 +203,9 @@ TEST(CodeBasGenbas, GladeGlobalGui) { RunCase(CASES[2]); }
 TEST(CodeBasGenbas, GladeRecordKelto) { RunCase(CASES[3]); }
 TEST(CodeBasGenbas, BuilderFileNamedGlade) { RunCase(CASES[4]); }
 
-TEST(CodeBasGenbas, PathNamedCallbackIsSkipped) {
+// A handler named like a path gets a callback file inside the project all
+// the same: the file is named after its procedure, which holds no "/".
+TEST(CodeBasGenbas, PathNamedCallbackStaysInTheFolder) {
   cbt::Env env;
   kt::TempDir dir;
   kt::MakeDirs(dir / "proj");
@@ -219,12 +221,14 @@ TEST(CodeBasGenbas, PathNamedCallbackIsSkipped) {
   APP.GENBAS();
   EXPECT_EQ(kt::ListDir(dir.path()), std::vector<std::string>{"proj"});
   EXPECT_EQ(kt::ListDir(dir / "proj/kelto"),
-            (std::vector<std::string>{"demo_kelto.bas", "on_ok.bas"}));
-  EXPECT_EQ(kt::ReadFile(dir / "proj/kelto/demo_kelto.bas").find("outside"), std::string::npos);
+            (std::vector<std::string>{"______outside.bas", "demo_kelto.bas", "on_ok.bas"}));
+  const std::string kelto = kt::ReadFile(dir / "proj/kelto/demo_kelto.bas");
+  EXPECT_NE(kelto.find("  CASE \"../../outside\"\n    RETURN CAST(GCallback, @______outside)\n"), std::string::npos)
+      << kelto;
+  EXPECT_EQ(kelto.find("#INCLUDE \"../"), std::string::npos);
   const std::string log = env.Log();
-  EXPECT_NE(log.find("File ../../outside.bas >> Not written"), std::string::npos) << log;
   EXPECT_NE(log.find("Done!\n"), std::string::npos);
-  EXPECT_TRUE(APP.FAILED);
+  EXPECT_FALSE(APP.FAILED) << log;
 }
 
 // A type name given after the scan (in the window) that the record's type or

@@ -175,10 +175,14 @@ TEST(CodeBasKelto, ObjectListAndLookups) {
                       "  IF 0 = gtk_builder_add_from_file(XML, xmlfile, @meld) THEN\n"),
             std::string::npos)
       << text;
-  // Include lines: the "/" name has none, "-" stays in the file name.
-  const std::string tail = "\n#INCLUDE \"on_a.bas\"\n#INCLUDE \"on-b.bas\"\n\n";
-  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
-  EXPECT_EQ(text.find("outside"), std::string::npos);
+  // Include lines: each callback file is named after its procedure, a name
+  // without "/" or "-"; the table then connects the names as spelt.
+  EXPECT_NE(text.find("\n#INCLUDE \"on_a.bas\"\n#INCLUDE \"___outside.bas\"\n#INCLUDE \"on_b.bas\"\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("#INCLUDE \"../"), std::string::npos);
+  EXPECT_NE(text.find("\n  CASE \"../outside\"\n    RETURN CAST(GCallback, @___outside)\n"), std::string::npos);
+  EXPECT_NE(text.find("\n  CASE \"on-b\"\n    RETURN CAST(GCallback, @on_b)\n"), std::string::npos) << text;
 }
 
 TEST(CodeBasKelto, LookupTextFallsBackToTheNameForm) {
@@ -234,7 +238,8 @@ TEST(CodeBasKelto, NoObjectsNoHandlersNoCheck) {
   EXPECT_EQ(text.find("SCOPE\n  VAR er"), std::string::npos);
   EXPECT_EQ(text.find("PTR _"), std::string::npos);
   EXPECT_EQ(text.find("get_object"), std::string::npos);
-  EXPECT_TRUE(EndsWith(text, "\nEND SCOPE\n\n\n\n")) << text;
+  EXPECT_TRUE(EndsWith(text, "\nEND SUB\n\n")) << text;
+  EXPECT_EQ(text.find("SELECT CASE"), std::string::npos) << text; // no handler, no table
 }
 
 // The check asks for the program's one GTK version, through the binding's
@@ -291,15 +296,15 @@ TEST(CodeBasMain, RowsByLoaderSchemeAndOptions) {
     std::vector<std::string> present, absent;
   } cases[] = {
       {XMLFORMAT::BUILDER, "app", "win_main", I18N,
-       {"    gtk_builder_connect_signals(app.XML, 0) '",
+       {"    kelto_connect(0) '",
         "    gtk_widget_show(GTK_WIDGET(app.win_main)) '", "    g_object_unref(app.XML) '",
         "    textdomain(PROJ_NAME) '", "    #INCLUDE \"demo_kelto.bas\" '",
         "    #INCLUDE \"libintl.bi\" '"},
-       {"glade_xml_signal_autoconnect"}},
+       {"glade_xml_signal_autoconnect", "gtk_builder_connect_signals"}},
       {XMLFORMAT::LIBGLADE, "", "win_main", KELTO_FOLDER,
-       {"    glade_xml_signal_autoconnect(XML) '", "    gtk_widget_show(win_main) '",
+       {"    kelto_connect(0) '", "    gtk_widget_show(win_main) '",
         "    #INCLUDE \"kelto/demo_kelto.bas\" '"},
-       {"textdomain", "libintl", "gtk_builder_connect_signals"}},
+       {"textdomain", "libintl", "gtk_builder_connect_signals", "glade_xml_signal_autoconnect"}},
       {XMLFORMAT::BUILDER, "", "", 0, {"    g_object_unref(XML) '"}, {"gtk_widget_show"}},
   };
   for (const Case &c : cases) {
@@ -380,51 +385,48 @@ TEST(CodeBasHandler, CallbackFiles) {
   for (std::string name : {"on-x", "sub/evil", "../evil", "on_kept"}) cbt::AddHandler(p, name);
   kt::WriteFile(dir / "on_kept.bas", "edited\n");
   p.HANDLERS->FOREACH(CHECKHANDLERFILE);
-  EXPECT_EQ(kt::ListDir(dir.path()), (std::vector<std::string>{"on-x.bas", "on_kept.bas", "sub"}));
+  // Each file is named after the callback's procedure: in the folder itself.
+  EXPECT_EQ(kt::ListDir(dir.path()),
+            (std::vector<std::string>{"___evil.bas", "on_kept.bas", "on_x.bas", "sub", "sub_evil.bas"}));
   EXPECT_TRUE(kt::ListDir(dir / "sub").empty());
   EXPECT_EQ(kt::ReadFile(dir / "on_kept.bas"), "edited\n");
-  const std::string text = kt::ReadFile(dir / "on-x.bas");
+  const std::string text = kt::ReadFile(dir / "on_x.bas");
   EXPECT_EQ(text.substr(text.size() - GENHANDLER(APP, "on-x").size() - 80),
             "' " + std::string(77, 'v') + "\n" + GENHANDLER(APP, "on-x"));
+  // The one text of a new callback file, which the writer writes.
+  HANDLERFILECODE("on-x");
+  EXPECT_EQ(kt::MaskTimes(CODEBUF), kt::MaskTimes(text));
   const std::string log = env.Log();
-  EXPECT_NE(log.find("File on-x.bas >> Written!\n"), std::string::npos);
-  for (const char *bad : {"sub/evil.bas", "../evil.bas"})
-    EXPECT_NE(log.find(std::string("File ") + bad +
-                       " >> Not written: a callback name must not contain \"/\"!\n"),
-              std::string::npos)
-        << log;
+  EXPECT_NE(log.find("File on_x.bas >> Written!\n"), std::string::npos);
   EXPECT_EQ(log.find("on_kept"), std::string::npos);
-  EXPECT_TRUE(APP.FAILED);
+  EXPECT_FALSE(APP.FAILED) << log;
 }
 
-// Names the scan refused (fbc / gas cannot take them, or FreeBASIC reserves
-// them) get neither a file nor an include line, and the run fails; the other
-// callbacks are written as usual.
-TEST(CodeBasHandler, RefusedNamesGetNoFileAndNoInclude) {
+// Every name gets a file and an include line, a keyword and a name with a
+// line end and code after it too; the name as spelt stands only inside the
+// table's string literals.
+TEST(CodeBasHandler, EveryNameGetsAFileAndAnInclude) {
   cbt::Env env;
   kt::TempDir dir;
   env.Enter(dir.path());
   XMLDATA &p = APP.PROJECT;
   p.NAME = "demo";
   p.EXT = ".ui";
-  for (std::string name : {"on_ok", "print", "on-click", "a\"b\nSHELL"}) {
-    cbt::AddHandler(p, name);
-    if (name != "on_ok") p.REFUSEDHANDLERS.insert(name);
-  }
+  for (std::string name : {"on_ok", "print", "on-click", "a\"b\nSHELL"}) cbt::AddHandler(p, name);
   p.HANDLERS->FOREACH(CHECKHANDLERFILE);
   KELTOCODE(p);
-  EXPECT_EQ(kt::ListDir(dir.path()), (std::vector<std::string>{"demo_kelto.bas", "on_ok.bas"}));
+  EXPECT_EQ(kt::ListDir(dir.path()),
+            (std::vector<std::string>{"a_b_SHELL.bas", "demo_kelto.bas", "on_click.bas", "on_ok.bas", "print_.bas"}));
   const std::string text = kt::ReadFile(dir / "demo_kelto.bas");
-  EXPECT_TRUE(EndsWith(text, "\n\n#INCLUDE \"on_ok.bas\"\n\n")) << text;
-  EXPECT_EQ(text.find("print"), std::string::npos);
-  EXPECT_EQ(text.find("SHELL"), std::string::npos);
-  const std::string log = env.Log();
-  for (const char *shown : {"print.bas", "on-click.bas", "a\"b\\x0ASHELL.bas"})
-    EXPECT_NE(log.find(std::string("File ") + shown +
-                       " >> Not written: fbc / gas cannot use this handler name!\n"),
-              std::string::npos)
-        << log;
-  EXPECT_TRUE(APP.FAILED);
+  EXPECT_NE(text.find("\n#INCLUDE \"on_ok.bas\"\n#INCLUDE \"print_.bas\"\n#INCLUDE \"on_click.bas\"\n"
+                      "#INCLUDE \"a_b_SHELL.bas\"\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("  CASE \"a\" & CHR(34) & \"b\" & CHR(10) & _\n       \"SHELL\"\n"
+                      "    RETURN CAST(GCallback, @a_b_SHELL)\n"),
+            std::string::npos)
+      << text;
+  EXPECT_FALSE(APP.FAILED) << env.Log();
 }
 
 } // namespace

@@ -151,7 +151,7 @@ TEST(SignalsCheck, ScanListsThemInRedAndStaysValid) {
   EXPECT_NE(out.find(want), std::string::npos) << out;
 }
 
-TEST(SignalsCheck, LibgladeWidgetsAndRefusedNamesBeforeTheList) {
+TEST(SignalsCheck, LibgladeWidgetsAndRenamedCallbacksBeforeTheList) {
   xt::LoadSession s;
   Craft(*s.ui.SIG2);
   s.Write("demo.glade",
@@ -160,8 +160,8 @@ TEST(SignalsCheck, LibgladeWidgetsAndRefusedNamesBeforeTheList) {
           "  <signal name=\"clickd\" handler=\"on-bad\"/>\n"
           "</widget>\n</glade-interface>\n");
   const std::string out = s.LoadFile("demo.glade");
-  // One empty line between the two red blocks, and one after the list.
-  EXPECT_NE(out.find("Rename properly before further operation!\n\n"
+  // One empty line between the two blocks, and one after the list.
+  EXPECT_NE(out.find("  on-bad -> on_bad (on_bad.bas)\n\n"
                      "Signals their object's class does not have (GtkBuilder refuses them):\n"
                      "demo.glade:4:43: main GtkWindow::clickd\n\nFolder "),
             std::string::npos)

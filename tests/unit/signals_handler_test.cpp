@@ -58,18 +58,18 @@ const std::string kBody =
 
 TEST_F(SignalsHandler, StandardParameterList) {
   const std::string want =
-      "SUB on_button1_clicked CDECL ALIAS \"on_button1_clicked\" ( _\n"
+      "SUB on_button1_clicked CDECL ( _\n"
       "  BYVAL widget AS GtkWidget PTR, _\n"
-      "  BYVAL user_data AS gpointer) EXPORT ' Standard-Parameterliste\n" +
+      "  BYVAL user_data AS gpointer) ' Standard-Parameterliste\n" +
       kBody + "END SUB\n";
   EXPECT_EQ(GENHANDLER(APP, "on_button1_clicked"), want); // not in the list
   Handler("on_button1_clicked", 0);
   EXPECT_EQ(GENHANDLER(APP, "on_button1_clicked"), want); // reference 0
   APP.PROJECT.HANDLERS->ADD("on_empty", "", 0);
   EXPECT_EQ(GENHANDLER(APP, "on_empty"),
-            "SUB on_empty CDECL ALIAS \"on_empty\" ( _\n"
+            "SUB on_empty CDECL ( _\n"
             "  BYVAL widget AS GtkWidget PTR, _\n"
-            "  BYVAL user_data AS gpointer) EXPORT ' Standard-Parameterliste\n" +
+            "  BYVAL user_data AS gpointer) ' Standard-Parameterliste\n" +
                 kBody + "END SUB\n");
   // A reference that leads nowhere in the current catalogue counts as none.
   Handler("on_far", 100000);
@@ -83,36 +83,36 @@ TEST_F(SignalsHandler, StandardParameterList) {
 TEST_F(SignalsHandler, SubFromItsDefinition) {
   Handler("on_button1_clicked", clicked);
   EXPECT_EQ(GENHANDLER(APP, "on_button1_clicked"),
-            "SUB on_button1_clicked CDECL ALIAS \"on_button1_clicked\" ( _\n"
+            "SUB on_button1_clicked CDECL ( _\n"
             "  BYVAL button AS GtkButton PTR, _\n"
-            "  BYVAL user_data AS gpointer) EXPORT\n" +
+            "  BYVAL user_data AS gpointer)\n" +
                 kBody + "END SUB\n");
 }
 
 TEST_F(SignalsHandler, FunctionsAndTheirReturnTypes) {
   Handler("on_win_delete_event", deleted);
   EXPECT_EQ(GENHANDLER(APP, "on_win_delete_event"),
-            "FUNCTION on_win_delete_event CDECL ALIAS \"on_win_delete_event\" ( _\n"
+            "FUNCTION on_win_delete_event CDECL ( _\n"
             "  BYVAL widget AS GtkWidget PTR, _\n"
             "  BYVAL event AS GdkEvent PTR, _\n"
-            "  BYVAL user_data AS gpointer) AS gboolean EXPORT\n" +
+            "  BYVAL user_data AS gpointer) AS gboolean\n" +
                 kBody +
                 "RETURN 0 ' your value here!\n"
                 "\n"
                 "END FUNCTION\n");
   Handler("on_text", text);
   EXPECT_EQ(GENHANDLER(APP, "on_text"),
-            "FUNCTION on_text CDECL ALIAS \"on_text\" ( _\n"
+            "FUNCTION on_text CDECL ( _\n"
             "  BYVAL thing AS GtkTextView PTR, _\n"
-            "  BYVAL user_data AS gpointer) AS gchar PTR EXPORT\n" +
+            "  BYVAL user_data AS gpointer) AS gchar PTR\n" +
                 kBody + "RETURN 0 ' your value here!\n\nEND FUNCTION\n");
 }
 
 TEST_F(SignalsHandler, NamesWithMinusAndASingleParameter) {
   Handler("on-b-x", single);
   EXPECT_EQ(GENHANDLER(APP, "on-b-x"),
-            "SUB on_b_x CDECL ALIAS \"on_b_x\" ( _\n"
-            "  BYVAL thing AS GtkTextView PTR) EXPORT\n" +
+            "SUB on_b_x CDECL ( _\n"
+            "  BYVAL thing AS GtkTextView PTR)\n" +
                 kBody + "END SUB\n");
 }
 
@@ -126,14 +126,14 @@ TEST_F(SignalsHandler, ParameterNamesStepAsideFromTakenNames) {
   Handler("on_drop", drop);
   APP.PROJECT.ROUTINES = {"on_drop", "context"};
   EXPECT_EQ(GENHANDLER(APP, "on_drop"),
-            "FUNCTION on_drop CDECL ALIAS \"on_drop\" ( _\n"
+            "FUNCTION on_drop CDECL ( _\n"
             "  BYVAL widget AS GtkWidget PTR, _\n"
             "  BYVAL context_ AS GdkDragContext PTR, _\n"
             "  BYVAL Min_ AS gint, _\n"
             "  BYVAL time__ AS guint, _\n"
             "  BYVAL clock_ AS guint, _\n"
             "  BYVAL Time___ AS gpointer, _\n"
-            "  BYVAL user_data AS gpointer) AS gboolean EXPORT\n" +
+            "  BYVAL user_data AS gpointer) AS gboolean\n" +
                 kBody + "RETURN 0 ' your value here!\n\nEND FUNCTION\n");
   EXPECT_EQ(FBFREENAME("remove", false), "remove_");
   EXPECT_EQ(FBFREENAME("ReName", true), "ReName_");
@@ -180,10 +180,10 @@ TEST_F(SignalsHandler, TypesTheBindingLacksBecomeDeclaredOnes) {
                                              "\tGdkDragCancelReason\treason"));
   Handler("on_fancy", fancy);
   EXPECT_EQ(GENHANDLER(APP, "on_fancy"),
-            "FUNCTION on_fancy CDECL ALIAS \"on_fancy\" ( _\n"
+            "FUNCTION on_fancy CDECL ( _\n"
             "  BYVAL button AS GtkButton PTR, _ ' real type / echter Typ: GtkFancyButton PTR\n"
             "  BYVAL n AS gint, _\n"
-            "  BYVAL reason AS gint) AS guint EXPORT ' real type / echter Typ: GdkDragCancelReason,"
+            "  BYVAL reason AS gint) AS guint ' real type / echter Typ: GdkDragCancelReason,"
             " GdkNewFlags\n" +
                 kBody + "RETURN 0 ' your value here!\n\nEND FUNCTION\n");
 }

@@ -60,8 +60,8 @@ TEST_F(WindowChecks, LoadShowsTheChecksInTheMessageView) {
       "Callback files whose head differs from their signal's (the files stay unchanged):\n"
       "  on_tog.bas: tog GtkToggleButton::toggled\n"
       "    old: SUB on_tog CDECL ALIAS \"on_tog\" (BYVAL b AS GtkButton PTR, BYVAL d AS gpointer) EXPORT\n"
-      "    new: SUB on_tog CDECL ALIAS \"on_tog\" (BYVAL togglebutton AS GtkToggleButton PTR, "
-      "BYVAL user_data AS gpointer) EXPORT\n\n";
+      "    new: SUB on_tog CDECL (BYVAL togglebutton AS GtkToggleButton PTR, "
+      "BYVAL user_data AS gpointer)\n\n";
   EXPECT_NE(view.find(lists), std::string::npos) << view;
   EXPECT_NE(view.find(drift), std::string::npos) << view;
   EXPECT_EQ(kw::TagsAt(Offset(view, "tog GtkToggleButton::clickd")), std::vector<std::string>{"red_fg"});

@@ -30,14 +30,14 @@ struct CorpusCase {
   const char *mainClass;
   int widgets;          // nam. Widgets
   int callbacks;        // Callbacks
-  int refused;          // callback names fbc cannot take (on-preferences-closed)
+  int renamed;          // handlers whose callback has another name (on-preferences-closed)
   const char *firstWidget, *lastWidget, *firstHandler, *lastHandler;
 };
 
 // clang-format off
 const CorpusCase CORPUS[] = {
     {"desmume__DeSmuMe.glade", 'L', "", "", "wMainW", "GtkWindow", 157, 42, 0, "wgVBox", "okbutton1", "on_wMainW_key_press_event", "on_button_joy_key_clicked"},
-    {"desmume__DeSmuMe_Dtools.glade", 'L', "", "", "wtools_1_IOregs", "GtkDialog", 36, 30, 0, "dialog_vbox3", "closebutton3", "on_wtools_1_IOregs_show", "on_wtools_4_palette_changed"},
+    {"desmume__DeSmuMe_Dtools.glade", 'L', "", "", "wtools_2_MemView", "GtkDialog", 36, 30, 0, "wtools_1_IOregs", "closebutton3", "on_wtools_1_IOregs_show", "on_wtools_4_palette_changed"},
     {"firewall-config__firewall-config.glade", 'B', "3.6", "", "mainWindow", "GtkWindow", 622, 152, 0, "aboutdialog_vbox1", "zoneBaseDialogTargetLabel1", "on_automaticHelpersDialogValueCombobox_changed", "onZoneBaseDialogTargetCheckToggled"},
     {"gnome-system-tools__users.ui", 'B', "2.16", "", "users_dialog", "GtkWindow", 138, 12, 0, "users_admin", "user_new_notice_sizegroup", "on_user_new", "on_user_new_login_changed"},
     {"gtg__prefs.ui", 'B', "3.22", "", "Preferences", "GtkWindow", 30, 4, 4, "main_window_box", "ui_combobox", "on-preferences-closed", "submit-new-mapping"},
@@ -91,12 +91,12 @@ TEST(XmlCorpus, EveryFileLoadsWithTheCountsOfAnXmlReading) {
         if (!*asked) line = "2.8 (the settings)";
       }
       EXPECT_EQ(kt::ReportRow(out, " GTK version: "), line);
-      EXPECT_EQ(kt::ReportRow(out, " main window: "), m.MAINWINDOWID + " (" + c.mainClass + ")");
+      EXPECT_EQ(kt::ReportRow(out, " main window: ").rfind(m.MAINWINDOWID + " (" + c.mainClass + "; ", 0), 0u);
       EXPECT_EQ(kt::ReportRow(out, "nam. Widgets: "), std::to_string(c.widgets));
       EXPECT_EQ(kt::ReportRow(out, "Callbacks   : "), std::to_string(c.callbacks));
-      const int fresh = c.callbacks - c.refused;
+      const int fresh = c.callbacks;
       EXPECT_EQ(kt::ReportRow(out, "         new: "), fresh ? std::to_string(fresh) + " (to be written)" : "0");
-      EXPECT_EQ(m.REFUSEDHANDLERS.size(), static_cast<size_t>(c.refused));
+      EXPECT_EQ(m.RENAMED.size(), static_cast<size_t>(c.renamed));
       EXPECT_EQ(m.GTKVERSION, version);
       const bool gtk3 = *asked && XMLDATA::GTKVERS(asked) >= XMLDATA::GTKVERS("3.0") && c.format == 'B';
       EXPECT_EQ(s.ui.SIG, gtk3 ? s.ui.SIG3.get() : s.ui.SIG2.get());
@@ -224,4 +224,65 @@ TEST(XmlCorpus, TemplateDesignIsRefusedInRed) {
       << out;
   EXPECT_EQ(out.find("RESULTS"), std::string::npos) << out;
   EXPECT_EQ(s.P().HANDLERS->AZ(), 0);
+}
+
+// The main window of every corpus design, and why: the one a person would
+// call main. Beside them the designs the choice went wrong on before, each
+// with the window the file has first: gummi's errorwindow before its
+// mainwindow, an error_dialog before a main_window, a dyno-window before a
+// window-root (none of them visible).
+TEST(XmlCorpus, MainWindowOfEveryDesign) {
+  const std::map<std::string, std::string> corpus = {
+      {"desmume__DeSmuMe.glade", "wMainW (GtkWindow; visible)"},
+      {"desmume__DeSmuMe_Dtools.glade", "wtools_2_MemView (GtkDialog; the largest)"},
+      {"firewall-config__firewall-config.glade", "mainWindow (GtkWindow; visible)"},
+      {"gnome-system-tools__users.ui", "users_dialog (GtkWindow; no dialog)"},
+      {"gtg__prefs.ui", "Preferences (GtkWindow; it connects destroy or delete-event)"},
+      {"gtg__task_editor.ui", "TaskEditor (GtkWindow; the only window)"},
+      {"gtk-3-examples__builder.ui", "window (GtkWindow; the only window)"},
+      {"lxterminal__lxterminal-preferences.ui", "lxterminal_preferences (GtkDialog; the only window)"},
+      {"mialmpick__mia-lmpick.glade", "mainwindow (GtkWindow; the only window)"},
+      {"orca__orca-setup.ui", "orcaSetupWindow (GtkDialog; the only window)"},
+      {"pycode-browser__gui.glade", "frm_treeview (GtkWindow; the only window)"},
+      {"pycode-browser__gui.ui", "frm_treeview (GtkWindow; the only window)"},
+      {"synaptic__window_main.ui", "window_main (GtkWindow; the only window)"},
+      {"synaptic__window_setopt.ui", "window_setopt (GtkDialog; the only window)"},
+  };
+  size_t seen = 0;
+  for (const std::string &f : kt::CorpusFiles()) {
+    const std::string name = f.substr(f.rfind('/') + 1);
+    if (kt::TemplateDesign(name)) continue;
+    SCOPED_TRACE(name);
+    ASSERT_EQ(corpus.count(name), 1u) << "a corpus file without its main window in the table";
+    xt::LoadSession s;
+    s.RealClasses();
+    kt::CopyFile(kt::CorpusFile(name), s.dir / name);
+    EXPECT_EQ(kt::ReportRow(s.LoadFile(name), " main window: "), corpus.at(name));
+    ++seen;
+  }
+  EXPECT_EQ(seen, corpus.size());
+  auto window = [](const char *cls, const char *id, const char *inside) {
+    return std::string("<object class=\"") + cls + "\" id=\"" + id + "\">" + inside + "</object>\n";
+  };
+  const char *big = "<child><object class=\"GtkVBox\" id=\"v\"><child><object class=\"GtkLabel\" id=\"l\"/></child>"
+                    "</object></child>";
+  const struct {
+    std::string body;
+    const char *main;
+  } designs[] = {
+      {window("GtkWindow", "errorwindow", "<property name=\"title\">Error</property>") +
+           window("GtkWindow", "mainwindow", ""),
+       "mainwindow (GtkWindow; its id)"},
+      {window("GtkDialog", "error_dialog", big) + window("GtkWindow", "main_window", ""),
+       "main_window (GtkWindow; its id)"},
+      {window("GtkWindow", "dyno-window", big) + window("GtkWindow", "window-root", ""),
+       "window-root (GtkWindow; its id)"},
+  };
+  for (const auto &d : designs) {
+    SCOPED_TRACE(d.main);
+    xt::LoadSession s;
+    s.RealClasses();
+    s.Write("demo.ui", "<?xml version=\"1.0\"?>\n<interface>\n" + d.body + "</interface>\n");
+    EXPECT_EQ(kt::ReportRow(s.LoadFile("demo.ui"), " main window: "), d.main);
+  }
 }

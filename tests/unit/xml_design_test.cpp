@@ -34,40 +34,64 @@ TEST(DesignMainWindow, ChoiceAmongTheWindowClasses) {
     const char *main; // the report's main window line
   } cases[] = {
       {"first window in file order", Window("GtkWindow", "one", false) + Window("GtkWindow", "two", false),
-       "one (GtkWindow)"},
+       "one (GtkWindow; the first)"},
       {"a visible window before a hidden one",
        Window("GtkWindow", "errorwindow", false) + Window("GtkWindow", "mainwindow", true),
-       "mainwindow (GtkWindow)"},
+       "mainwindow (GtkWindow; visible)"},
       {"plain windows before dialogs",
        Window("GtkDialog", "key_prompt", false) + Window("GtkAboutDialog", "about", false) +
            Window("GtkApplicationWindow", "win_todo", false),
-       "win_todo (GtkApplicationWindow)"},
+       "win_todo (GtkApplicationWindow; no dialog)"},
       {"a visible dialog before a hidden window",
-       Window("GtkWindow", "spare", false) + Window("GtkAssistant", "wizard", true), "wizard (GtkAssistant)"},
+       Window("GtkWindow", "spare", false) + Window("GtkAssistant", "wizard", true), "wizard (GtkAssistant; visible)"},
       {"dialogs alone: the first", Window("GtkFileChooserDialog", "open", false) + Window("GtkDialog", "ask", false),
-       "open (GtkFileChooserDialog)"},
+       "open (GtkFileChooserDialog; the first)"},
       {"visible spelled otherwise", Window("GtkWindow", "a", false) +
                                         "<object class=\"GtkWindow\" id=\"b\"><property name=\"visible\"> yes "
                                         "</property></object>\n",
-       "b (GtkWindow)"},
+       "b (GtkWindow; visible)"},
       {"visible as a number", Window("GtkWindow", "a", false) +
                                   "<object class=\"GtkWindow\" id=\"b\"><property name=\"visible\">1"
                                   "</property></object>\n",
-       "b (GtkWindow)"},
+       "b (GtkWindow; visible)"},
       {"visible False is hidden", Window("GtkWindow", "a", false) +
                                       "<object class=\"GtkWindow\" id=\"b\">" + hidden + "</object>\n",
-       "a (GtkWindow)"},
+       "a (GtkWindow; the first)"},
       // Only the object's own property counts, not a child's.
       {"a visible child does not make its window visible",
        Window("GtkWindow", "a", false,
               "<child><object class=\"GtkButton\" id=\"btn\"><property name=\"visible\">True</property>"
               "</object></child>") +
            Window("GtkWindow", "b", true),
-       "b (GtkWindow)"},
+       "b (GtkWindow; visible)"},
       // A window without an id cannot be looked up.
       {"no id", "<object class=\"GtkWindow\"><property name=\"visible\">True</property></object>\n" +
                     Window("GtkDialog", "dlg", false),
-       "dlg (GtkDialog)"},
+       "dlg (GtkDialog; the only window)"},
+      // The tie-breakers among windows none of which is visible, in order.
+      {"an id that says main", Window("GtkWindow", "dyno-window", false) + Window("GtkWindow", "window-root", false),
+       "window-root (GtkWindow; its id)"},
+      {"an id that says main, a dialog", Window("GtkDialog", "error_dialog", false) + Window("GtkDialog", "main_dialog", false),
+       "main_dialog (GtkDialog; its id)"},
+      {"visible before an id", Window("GtkWindow", "mainwindow", false) + Window("GtkWindow", "other", true),
+       "other (GtkWindow; visible)"},
+      {"a quit before a title",
+       "<object class=\"GtkWindow\" id=\"a\"><property name=\"title\">A</property></object>\n"
+       "<object class=\"GtkWindow\" id=\"b\"><signal name=\"delete-event\" handler=\"on_b_delete\"/></object>\n",
+       "b (GtkWindow; it connects destroy or delete-event)"},
+      {"a plain window before a titled dialog that quits",
+       Window("GtkWindow", "a", false) +
+           "<object class=\"GtkDialog\" id=\"b\"><property name=\"title\"> B </property>"
+           "<signal name=\"destroy\" handler=\"on_b_destroy\"/></object>\n",
+       "a (GtkWindow; no dialog)"},
+      {"a title before the largest",
+       Window("GtkWindow", "a", false, "<child><object class=\"GtkButton\" id=\"btn\"/></child>") +
+           "<object class=\"GtkWindow\" id=\"b\"><property name=\"title\"> B </property></object>\n",
+       "b (GtkWindow; its title)"},
+      {"the largest",
+       Window("GtkWindow", "a", false) +
+           Window("GtkWindow", "b", false, "<child><object class=\"GtkButton\" id=\"btn\"/></child>"),
+       "b (GtkWindow; the largest)"},
       {"no window at all", Window("GtkListStore", "store", false) + Window("GtkMenu", "popup", true),
        "none (the design has no window with an id: the program shows nothing)"},
       {"a class the class files do not know", Window("HdyApplicationWindow", "w", true),
@@ -98,7 +122,7 @@ TEST(DesignMainWindow, LibgladeTopLevelsOnly) {
                                  "<widget class=\"GtkWindow\" id=\"wMainW\">"
                                  "<property name=\"visible\">True</property></widget>\n"));
   const std::string out = s.LoadFile("demo.glade");
-  EXPECT_EQ(kt::ReportRow(out, " main window: "), "wMainW (GtkWindow)") << out;
+  EXPECT_EQ(kt::ReportRow(out, " main window: "), "wMainW (GtkWindow; visible)") << out;
   EXPECT_EQ(xt::Ids(s.P().WIDGETS), "wAboutDlg");
 }
 
@@ -360,6 +384,32 @@ TEST(DesignGtkVersion, LibgladeSketchHasNoGtk3) {
 // Closing the main window ends the program: the main program connects
 // gtk_main_quit to its destroy signal unless the design connects a handler
 // there itself (no second quit).
+// The design's own handler on the main window's destroy: its new callback
+// ends the main loop (the main program connects no quit of its own then),
+// with a comment why, above the insert-code line; a handler on another
+// window's destroy, or on the main window's other signals, does not.
+TEST(DesignQuit, TheMainWindowsDestroyCallbackQuits) {
+  xt::LoadSession s;
+  s.RealClasses();
+  s.Write("demo.ui", Builder(Window("GtkWindow", "spare", false, "<signal name=\"destroy\" handler=\"on_spare_destroy\"/>") +
+                             Window("GtkWindow", "win", true,
+                                    "<signal name=\"destroy\" handler=\"window-root-quit\"/>"
+                                    "<signal name=\"show\" handler=\"on_win_show\"/>")));
+  s.LoadFile("demo.ui");
+  ASSERT_EQ(s.P().MAINWINDOWID, "win");
+  EXPECT_TRUE(s.P().MAINDESTROY);
+  const std::string quit = "\n' the main window is gone: end the main loop, and so the program\n"
+                           "' Hauptfenster geschlossen: Hauptschleife und Programm beenden\n"
+                           "gtk_main_quit()\n"
+                           "' place your source code here / eigenen Quelltext hier einfuegen\n" +
+                           ERRMARK + "\n";
+  const std::string text = GENHANDLER(s.ui, "window-root-quit");
+  EXPECT_EQ(text.rfind("SUB window_root_quit CDECL ( _\n", 0), 0u) << text;
+  EXPECT_NE(text.find("\n" + quit), std::string::npos) << text;
+  for (const char *other : {"on_spare_destroy", "on_win_show"})
+    EXPECT_EQ(GENHANDLER(s.ui, other).find("gtk_main_quit"), std::string::npos) << other;
+}
+
 TEST(DesignQuit, MainProgramConnectsTheQuitUnlessTheDesignDoes) {
   const struct {
     const char *what;
@@ -382,12 +432,18 @@ TEST(DesignQuit, MainProgramConnectsTheQuitUnlessTheDesignDoes) {
               "</object></child>") +
            Window("GtkDialog", "dlg", false, "<signal name=\"destroy\" handler=\"on_dlg_destroy\"/>"),
        ".ui", "    g_signal_connect(win, \"destroy\", G_CALLBACK(@gtk_main_quit), 0)\n"},
-      // A destroy handler that gets no callback (a name fbc cannot use, one
-      // of the binding) is never connected: the main program ends the loop.
-      {"a handler name fbc cannot use", Window("GtkWindow", "win", true, "<signal name=\"destroy\" handler=\"on_win-destroy\"/>"),
-       ".ui", "    g_signal_connect(win, \"destroy\", G_CALLBACK(@gtk_main_quit), 0)\n"},
+      // Every handler gets its callback now, whose new file quits; a GTK
+      // function other than gtk_main_quit ends nothing.
+      {"a handler name with a hyphen", Window("GtkWindow", "win", true, "<signal name=\"destroy\" handler=\"on_win-destroy\"/>"),
+       ".ui", ""},
       {"a handler name of the binding", Window("GtkWindow", "win", true, "<signal name=\"destroy\" handler=\"remove\"/>"),
+       ".ui", ""},
+      {"gtk_widget_destroy", Window("GtkWindow", "win", true, "<signal name=\"destroy\" handler=\"gtk_widget_destroy\"/>"),
        ".ui", "    g_signal_connect(win, \"destroy\", G_CALLBACK(@gtk_main_quit), 0)\n"},
+      {"gtk_main_quitt misspelt", Window("GtkWindow", "win", true, "<signal name=\"destroy\" handler=\"gtk_main_quitt\"/>"),
+       ".ui", "    g_signal_connect(win, \"destroy\", G_CALLBACK(@gtk_main_quit), 0)\n"},
+      {"gtk_main_quit", Window("GtkWindow", "win", true, "<signal name=\"destroy\" handler=\"gtk_main_quit\"/>"),
+       ".ui", ""},
       {"another window's destroy",
        Window("GtkWindow", "win", true) +
            Window("GtkWindow", "spare", false, "<signal name=\"destroy\" handler=\"on_spare_destroy\"/>"),
@@ -417,7 +473,7 @@ TEST(DesignQuit, MainProgramConnectsTheQuitUnlessTheDesignDoes) {
     const size_t at = bas.find(std::string("\n") + c.connect);
     EXPECT_NE(at, std::string::npos) << bas;
     if (at == std::string::npos) continue; // the next case is checked all the same
-    EXPECT_LT(bas.find("_signal"), at) << bas; // connect_signals / signal_autoconnect
+    EXPECT_LT(bas.find("kelto_connect(0)"), at) << bas;
     EXPECT_LT(at, bas.find("gtk_widget_show(")) << bas;
     EXPECT_EQ(connect, bas.rfind("g_signal_connect(")) << bas;
   }

@@ -174,16 +174,16 @@ TEST_F(DriftScan, ChangedFilesAreCountedAndListedAndNeverRewritten) {
       PLAIN + "  " + BLUE + "on_resp.bas" + PLAIN + ": dlg GtkDialog::response\n" + PLAIN + "    old: " + RED +
       "SUB on_resp CDECL ALIAS \"on_resp\" (BYVAL dialog AS GtkDialog PTR, BYVAL response_id AS int, "
       "BYVAL user_data AS gpointer) EXPORT\n" +
-      PLAIN + "    new: SUB on_resp CDECL ALIAS \"on_resp\" (BYVAL dialog AS GtkDialog PTR, "
-      "BYVAL response_id AS gint, BYVAL user_data AS gpointer) EXPORT\n" +
+      PLAIN + "    new: SUB on_resp CDECL (BYVAL dialog AS GtkDialog PTR, "
+      "BYVAL response_id AS gint, BYVAL user_data AS gpointer)\n" +
       PLAIN + "  " + BLUE + "on_ok.bas" + PLAIN + ": tog GtkToggleButton::toggled\n" + PLAIN + "    old: " + RED +
       "SUB on_ok CDECL ALIAS \"on_ok\" (BYVAL button AS GtkButton PTR, BYVAL user_data AS gpointer) EXPORT\n" +
-      PLAIN + "    new: SUB on_ok CDECL ALIAS \"on_ok\" (BYVAL togglebutton AS GtkToggleButton PTR, "
-      "BYVAL user_data AS gpointer) EXPORT\n" +
+      PLAIN + "    new: SUB on_ok CDECL (BYVAL togglebutton AS GtkToggleButton PTR, "
+      "BYVAL user_data AS gpointer)\n" +
       PLAIN + "  " + BLUE + "on_gone.bas" + PLAIN + ": tog GtkToggleButton::clicked\n" + PLAIN + "    old: " +
       RED + "(no SUB or FUNCTION of this name)\n" + PLAIN +
-      "    new: SUB on_gone CDECL ALIAS \"on_gone\" (BYVAL button AS GtkButton PTR, "
-      "BYVAL user_data AS gpointer) EXPORT\n" +
+      "    new: SUB on_gone CDECL (BYVAL button AS GtkButton PTR, "
+      "BYVAL user_data AS gpointer)\n" +
       PLAIN + "\n" + PLAIN + "to be written: ";
   EXPECT_NE(out.find(want), std::string::npos) << out;
   EXPECT_EQ(kt::ReadFile(s.dir / "on_ok.bas"), CLICKED);
@@ -213,13 +213,13 @@ TEST_F(DriftScan, OneNameForSignalsWithDifferentHeads) {
   const std::string want =
       RED + "\nCallbacks connected to signals with different heads:\n" + PLAIN + "  " + BLUE + "on_any" +
       PLAIN + "\n" + PLAIN + "    dlg GtkDialog::response: " + PLAIN +
-      "SUB on_any CDECL ALIAS \"on_any\" (BYVAL dialog AS GtkDialog PTR, BYVAL response_id AS gint, "
-      "BYVAL user_data AS gpointer) EXPORT\n" +
+      "SUB on_any CDECL (BYVAL dialog AS GtkDialog PTR, BYVAL response_id AS gint, "
+      "BYVAL user_data AS gpointer)\n" +
       PLAIN + "    b1 GtkButton::clicked: " + RED +
-      "SUB on_any CDECL ALIAS \"on_any\" (BYVAL button AS GtkButton PTR, BYVAL user_data AS gpointer) EXPORT\n" +
+      "SUB on_any CDECL (BYVAL button AS GtkButton PTR, BYVAL user_data AS gpointer)\n" +
       PLAIN + "    t GtkToggleButton::toggled: " + RED +
-      "SUB on_any CDECL ALIAS \"on_any\" (BYVAL togglebutton AS GtkToggleButton PTR, "
-      "BYVAL user_data AS gpointer) EXPORT\n" +
+      "SUB on_any CDECL (BYVAL togglebutton AS GtkToggleButton PTR, "
+      "BYVAL user_data AS gpointer)\n" +
       PLAIN + "\n" + PLAIN + "to be written: ";
   EXPECT_NE(out.find(want), std::string::npos) << out;
 }
@@ -234,7 +234,7 @@ TEST_F(DriftScan, OnlyTheFirstHeadOfTheNameCounts) {
                              "</object>\n"));
   s.LoadFile("demo.ui");
   const std::string now = GENHANDLER(s.ui, "on_ok");
-  const std::string head = now.substr(0, now.find(") EXPORT\n") + 9);
+  const std::string head = now.substr(0, now.find(")\n") + 2);
   const std::string top = "' ^^^\n'< a header >\n' vvv\n";
   const struct {
     const char *what;

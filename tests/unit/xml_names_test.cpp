@@ -2,6 +2,8 @@
 // names that fbc and gas refuse (check mode and the coloured display).
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "xml_support.h"
 
 using xt::BLUE;
@@ -66,4 +68,46 @@ TEST(XmlNames, FindValTakesAnAttributeValue) {
   EXPECT_EQ(XMLDATA::FINDVAL("<object class=\"GtkWindow\" id=\"main\">", "id=\""), "main");
   EXPECT_EQ(XMLDATA::FINDVAL("<object class=\"Gtk", " class=\""), "Gtk");
   EXPECT_EQ(XMLDATA::FINDVAL("<object>", "id=\""), "");
+}
+
+// The FreeBASIC name of a handler's callback: bytes a name cannot hold
+// become "_", a leading digit gets one before it, a name without letter or
+// digit "on" before it, at most 64 characters; a taken name gets "_", then
+// "_2", "_3" ...
+TEST(XmlNames, CallbackRoutineOfAnyHandlerName) {
+  const std::set<std::string> taken = {"close", "connect", "on_ok", "on_ok_", "x", "x_", "x_2"};
+  auto istaken = [&](const std::string &n) { return taken.count(n) != 0; };
+  const struct {
+    std::string handler, routine;
+  } cases[] = {
+      {"on_button1_clicked", "on_button1_clicked"}, {"close", "close_"},
+      {"window-root-quit", "window_root_quit"},     {"on_ok", "on_ok_2"},
+      {"x", "x_3"},                                 {"2nd", "_2nd"},
+      {"---", "on___"},                             {"gr\xC3\xBCn", "gr__n"},
+      {"a\"b\\c\td", "a_b_c_d"},                    {"../up", "___up"},
+      {std::string(100, 'a'), std::string(64, 'a')},
+  };
+  for (const auto &c : cases) EXPECT_EQ(CALLBACKROUTINE(c.handler, istaken), c.routine) << c.handler;
+}
+
+// A text as a FreeBASIC string expression: printable ASCII in literals of at
+// most 60 bytes, every other byte and the double quote by CHR(), four pieces
+// a line.
+TEST(XmlNames, StringExpressionHoldsAnyByte) {
+  const struct {
+    std::string text, expr;
+  } cases[] = {
+      {"on_ok", "\"on_ok\""},
+      {"", "\"\""},
+      {"a\"b", "\"a\" & CHR(34) & \"b\""},
+      {"back\\slash", "\"back\\slash\""}, // no escapes in a plain literal
+      {"\t\xC3\xA9", "CHR(9, 195, 169)"},
+      {"'rem", "\"'rem\""},
+      {std::string(61, 'x'), "\"" + std::string(60, 'x') + "\" & \"x\""},
+      {"a\"b\"c\"d", "\"a\" & CHR(34) & \"b\" & CHR(34) & _\n  \"c\" & CHR(34) & \"d\""},
+  };
+  for (const auto &c : cases) EXPECT_EQ(FBSTRING(c.text, "  "), c.expr) << c.text;
+  // A run of other bytes is cut into CHR() of 16 codes at most.
+  const std::string many = FBSTRING(std::string(17, '\x01'), "");
+  EXPECT_EQ(many, "CHR(1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1) & CHR(1)");
 }

@@ -267,3 +267,31 @@ TEST(XmlReadBas, ValuesThatLookLikeOtherLinesReadBack) {
     EXPECT_EQ(b.P().FLAGS, MAIN_FOUND | pr.flags);
   }
 }
+
+// The loader's own connection in a main program of an earlier version: the
+// declarations module then connects through its table first. A comment, a
+// call before the include line, or a program that calls the table's
+// connection does not count.
+TEST(XmlReadBas, TheLoadersOwnConnectionOfAnEarlierVersion) {
+  const std::string include = "    #INCLUDE \"demo_kelto.bas\" '          Signale & GUI-XML >\n";
+  const struct {
+    std::string body;
+    const char *call; // "" for none
+  } cases[] = {
+      {include + "    gtk_builder_connect_signals(XML, 0) '                   Signale anbinden >\n",
+       "gtk_builder_connect_signals(XML, 0)"},
+      {include + "\tglade_xml_signal_autoconnect(app.XML)\r\n", "glade_xml_signal_autoconnect(app.XML)"},
+      {include + "    ' gtk_builder_connect_signals(XML, 0)\n", ""},
+      {include + "    kelto_connect(0) ' was: gtk_builder_connect_signals(XML, 0)\n", ""},
+      {include + "    gtk_builder_connect_signals(XML, 0)\n    kelto_connect(0)\n", ""},
+      {"    gtk_builder_connect_signals(XML, 0)\n" + include, ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.body);
+    BasSession s;
+    s.Bas(MainProgram(FULLHEAD, c.body));
+    s.P().READBAS();
+    EXPECT_EQ(s.P().OLDCONNECT, *c.call != '\0');
+    EXPECT_EQ(s.P().OLDCONNECTCALL, c.call);
+  }
+}

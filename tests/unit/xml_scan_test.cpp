@@ -80,7 +80,7 @@ TEST(XmlScan, WorkedExample) {
   EXPECT_TRUE(m.FORMAT == XMLFORMAT::BUILDER);
   EXPECT_EQ(out, "\nLoad / analyse\n\nFolder " + s.dir.path() +
                      "\nKestrelgen.ini >> Read!\ndemo.bas >> not there yet (new)\n" +
-                     Report("2.16 (the file's requirement)", "main (GtkWindow)", 2, 2, s.dir.path(),
+                     Report("2.16 (the file's requirement)", "main (GtkWindow; the only window)", 2, 2, s.dir.path(),
                             "    existing: 0\n     changed: 0\n         new: 2 (to be written)\n"
                             "  deprecated: 0\n"
                             "to be written: demo_kelto.bas\nto be written: demo.bas\nDone!\n"));
@@ -94,8 +94,8 @@ TEST(XmlScan, ReportColoursAndExistingCallbacks) {
                              "</object>\n"));
   // Its head is the one that would be written (the standard list, as the
   // catalogues are empty), so it counts as existing and not as changed.
-  s.Write("on_b.bas", "' mine\nSUB on_b CDECL ALIAS \"on_b\" (BYVAL widget AS GtkWidget PTR, "
-                      "BYVAL user_data AS gpointer) EXPORT\nEND SUB\n");
+  s.Write("on_b.bas", "' mine\nSUB on_b CDECL (BYVAL widget AS GtkWidget PTR, "
+                      "BYVAL user_data AS gpointer)\nEND SUB\n");
   s.Write("demo.bas", "' main\n");
   const std::string out = s.LoadFile("demo.ui");
   EXPECT_EQ(xt::Keys(*s.P().HANDLERS), "on_a,on_b,on_c"); // on_a once, its first signal
@@ -120,19 +120,48 @@ TEST(XmlScan, ObjectRules) {
       " <child><object class=\"GtkButton\" id=\"okButton\"/></child>\n"
       " <child internal-child=\"vbox\"><object class=\"GtkVBox\" id=\"dialog-vbox1\"/></child>\n"
       " <child><object id=\"quitBtn\"\n    class=\"GtkButton\"/></child>\n" // id first, two lines
-      " <child><object class=\"GtkButton\" id=\"okButton\"/></child>\n"   // a repeat: refused
+      " <child><object class=\"GtkButton\" id=\"okButton\"/></child>\n"   // a repeat: an error
       " <child><object id=\"noclass\"/></child>\n"                          // no class: no object
       " <child><object class=\"\" id=\"emptyclass\"/></child>\n"
       "</object>\n"
       "<object class=\"GtkWindow\" id=\"window2\"/>\n"     // designer's name: not listed
       "<object class=\"GtkWindow\" id=\"prefs-win\"/>\n")); // a second window with a name
-  s.LoadFile("demo.ui");
+  const std::string out = s.LoadFile("demo.ui");
   EXPECT_EQ(s.P().MAINWINDOW, "main_win");
   EXPECT_EQ(s.P().MAINWINDOWID, "main-win");
   EXPECT_EQ(xt::Ids(s.P().WIDGETS), "okButton,dialog_vbox1,quitBtn,prefs_win");
   EXPECT_EQ(xt::Ids(s.P().WIDGETIDS), "okButton,dialog-vbox1,quitBtn,prefs-win");
   EXPECT_EQ(IDCOUNT(s.P().WIDGETS), 4);
-  EXPECT_EQ(s.P().REFUSEDIDS, std::vector<std::string>{"okButton"});
+  // GtkBuilder refuses a file with an id twice: both places are said, as
+  // FILE:LINE:COLUMN, and the run fails; the scan's results stand.
+  EXPECT_TRUE(s.P().REFUSEDIDS.empty());
+  ASSERT_EQ(s.P().DUPLICATEIDS.size(), 1u);
+  EXPECT_NE(out.find("demo.ui:10:50: duplicate object id 'okButton' (first at demo.ui:6:50)\n"), std::string::npos)
+      << out;
+  EXPECT_TRUE(s.ui.FAILED);
+  EXPECT_TRUE(s.P().FLAGS & XML_VALID);
+}
+
+// The place of an object whose start tag ends its line (the parser meets
+// it only at the next byte): the end of the tag, on its own line.
+TEST(XmlScan, RepeatedIdsOfTagsThatEndTheirLines) {
+  xt::LoadSession s;
+  s.Write("demo.ui", "<?xml version=\"1.0\"?>\n<interface>\n"
+                     "  <object class=\"GtkWindow\" id=\"w\">\n"
+                     "    <child>\n"
+                     "      <object class=\"GtkVBox\" id=\"hbox6\">\r\n"
+                     "        <child><object class=\"GtkLabel\" id=\"hbox6\">\n"
+                     "        </object></child>\n"
+                     "      </object>\n"
+                     "    </child>\n"
+                     "  </object>\n</interface>\n");
+  const std::string out = s.LoadFile("demo.ui");
+  EXPECT_NE(out.find("demo.ui:6:52: duplicate object id 'hbox6' (first at demo.ui:5:43)\n"), std::string::npos)
+      << out;
+  EXPECT_TRUE(s.ui.FAILED);
+  // The sketch is still written: the generation steps stay open.
+  EXPECT_TRUE(s.P().FLAGS & XML_VALID);
+  EXPECT_EQ(xt::Ids(s.P().WIDGETS), "hbox6");
 }
 
 // Ids become FreeBASIC names; ids that cannot be one are neither declared nor
@@ -167,19 +196,21 @@ TEST(XmlScan, NamesTheGeneratedProgramCanUse) {
   EXPECT_EQ(s.P().REFUSEDIDS,
             (std::vector<std::string>{"win\")\nSHELL(\"rm -rf ~\")'", "Close_", "tab\tbed",
                                       "gr\xC3\xBC\xC3\x9F", "onQuit", "--"}));
-  EXPECT_EQ(s.P().REFUSEDHANDLERS,
-            (std::unordered_set<std::string>{"print", "onquit", "on-click", "a\"b"}));
+  EXPECT_TRUE(s.P().REFUSEDHANDLERS.empty());
+  // Every handler gets a callback; those whose own name is taken (a
+  // keyword, a name equal to an earlier one but for case, characters a name
+  // cannot hold) one of another name, listed.
   EXPECT_NE(out.find("nam. Widgets: 4\nCallbacks   : 5\n\n"
-                     "These handler names cannot be used in fbc / gas:\n"
-                     "  on-click\n  a\"b\n  print\n  onquit\n\n"
+                     "Callbacks named other than their handler:\n"
+                     "  print -> print_ (print_.bas)\n  onquit -> onquit_ (onquit_.bas)\n"
+                     "  on-click -> on_click (on_click.bas)\n  a\"b -> a_b (a_b.bas)\n\n"
                      "These ids cannot be declared in FreeBASIC code:\n"
                      "  win\")\\x0ASHELL(\"rm -rf ~\")'\n  Close_\n  tab\\x09bed\n"
                      "  gr\xC3\xBC\xC3\x9F\n  onQuit\n  --\n"
                      "Rename properly before further operation!\n\n"),
             std::string::npos)
       << out;
-  // Of the five callbacks only OnQuit will be written.
-  EXPECT_NE(out.find("    existing: 0\n     changed: 0\n         new: 1 (to be written)\n"),
+  EXPECT_NE(out.find("    existing: 0\n     changed: 0\n         new: 5 (to be written)\n"),
             std::string::npos)
       << out;
 }
@@ -187,13 +218,14 @@ TEST(XmlScan, NamesTheGeneratedProgramCanUse) {
 // A name the sketch declares never repeats one that the binding (with the C
 // run-time headers it includes) or the program itself declares: an object
 // variable steps aside with underscores (time -> time__, as the binding has
-// time_), a callback is refused like a keyword; the lookup text stays the id.
+// time_), a callback gets a name of its own that steps aside from both and
+// from the objects' names; the lookup text stays the id.
 TEST(XmlScan, NamesStepAsideFromTheBindingAndTheProgramsOwn) {
   const struct {
     const char *what, *file, *ini, *body;
     const char *widgets;           // the object names, main window first
-    std::vector<std::string> refused; // callback names without a file
-    const char *routines;          // the callbacks that get one, sorted
+    std::vector<std::string> refused; // handlers whose callback has another name
+    const char *routines;          // the callbacks' names, lower case, sorted
   } cases[] = {
       {"GtkBuilder", "demo.ui", "",
        "<object class=\"GtkWindow\" id=\"time\">\n"
@@ -210,7 +242,7 @@ TEST(XmlScan, NamesStepAsideFromTheBindingAndTheProgramsOwn) {
        " <child><object class=\"GtkLabel\" id=\"app\"/></child>\n"
        "</object>\n",
        "time__,remove_,Min_,ctime_,rename_,glade_xml_get_widget_,app", {"remove", "Clock", "meld", "main"},
-       "on_show"},
+       "clock_,main_,meld_,on_show,remove_2"},
       {"a record", "demo.ui", "TypeName=app\n",
        "<object class=\"GtkWindow\" id=\"win\">\n"
        " <signal name=\"show\" handler=\"app\"/>\n"
@@ -219,7 +251,7 @@ TEST(XmlScan, NamesStepAsideFromTheBindingAndTheProgramsOwn) {
        " <child><object class=\"GtkLabel\" id=\"App\"/></child>\n"
        " <child><object class=\"GtkLabel\" id=\"appData\"/></child>\n"
        "</object>\n",
-       "win,App_,appData_", {"app", "APPDATA"}, "on_map"},
+       "win,App_,appData_", {"app", "APPDATA"}, "app_2,appdata_2,on_map"},
       {"libglade", "demo.glade", "",
        "<widget class=\"GtkWindow\" id=\"win\">\n"
        " <signal name=\"show\" handler=\"GladeXML\"/>\n"
@@ -228,7 +260,8 @@ TEST(XmlScan, NamesStepAsideFromTheBindingAndTheProgramsOwn) {
        " <child><widget class=\"GtkLabel\" id=\"glade_xml_get_widget\"/></child>\n"
        " <child><widget class=\"GtkLabel\" id=\"gladexmlprivate\"/></child>\n"
        "</widget>\n",
-       "win,glade_xml_get_widget_,gladexmlprivate_", {"GladeXML", "glade_xml_new"}, "on_map"},
+       "win,glade_xml_get_widget_,gladexmlprivate_", {"GladeXML", "glade_xml_new"},
+       "glade_xml_new_,gladexml_,on_map"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
@@ -245,26 +278,29 @@ TEST(XmlScan, NamesStepAsideFromTheBindingAndTheProgramsOwn) {
               std::string(glade ? "win,glade_xml_get_widget,gladexmlprivate"
                                 : *c.ini ? "win,App,appData"
                                          : "time,remove,Min,ctime,rename,glade_xml_get_widget,app"));
-    EXPECT_EQ(s.P().REFUSEDCLASHES, c.refused);
+    EXPECT_EQ(s.P().RENAMED, c.refused);
     std::vector<std::string> routines(s.P().ROUTINES.begin(), s.P().ROUTINES.end());
-    EXPECT_EQ(routines, std::vector<std::string>{c.routines});
+    std::sort(routines.begin(), routines.end());
+    std::string joined;
+    for (const std::string &r : routines) joined += (joined.empty() ? "" : ",") + r;
+    EXPECT_EQ(joined, c.routines);
     EXPECT_TRUE(s.P().REFUSEDIDS.empty());
-    for (const std::string &h : c.refused) EXPECT_NE(out.find("\n  " + h + "\n"), std::string::npos) << out;
+    for (const std::string &h : c.refused) EXPECT_NE(out.find("\n  " + h + " -> "), std::string::npos) << out;
   }
 }
 
-// The binding a design's names step aside from is that of the design's own
+// The binding a design's ids step aside from is that of the design's own
 // GTK version, chosen by the file before its names are checked, also in the
 // first load of a run (no catalogue was active before): GdkRGBA and
 // GtkGridClass are types of GTK 3's binding only, GdkGC and GdkFont of GTK 2's
-// only.
+// only. Callbacks step aside from the names of both bindings, so that a
+// project moved between GTK 2 and GTK 3 keeps its callback files.
 TEST(XmlScan, NamesStepAsideFromTheBindingOfTheFilesGtkVersion) {
   const struct {
-    const char *version, *widgets, *routines;
-    std::vector<std::string> refused;
+    const char *version, *widgets;
   } cases[] = {
-      {"3.0", "win,gdkrgba_,gdkgc", "gdkfont", {"GtkGridClass"}},
-      {"2.24", "win,gdkrgba,gdkgc_", "gtkgridclass", {"GdkFont"}},
+      {"3.0", "win,gdkrgba_,gdkgc"},
+      {"2.24", "win,gdkrgba,gdkgc_"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.version);
@@ -279,9 +315,10 @@ TEST(XmlScan, NamesStepAsideFromTheBindingOfTheFilesGtkVersion) {
                                "</object>\n"));
     s.LoadFile("demo.ui");
     EXPECT_EQ(s.P().MAINWINDOW + "," + xt::Ids(s.P().WIDGETS), c.widgets);
-    EXPECT_EQ(s.P().REFUSEDCLASHES, c.refused);
+    EXPECT_TRUE(s.P().REFUSEDCLASHES.empty());
     std::vector<std::string> routines(s.P().ROUTINES.begin(), s.P().ROUTINES.end());
-    EXPECT_EQ(routines, std::vector<std::string>{c.routines});
+    std::sort(routines.begin(), routines.end());
+    EXPECT_EQ(routines, (std::vector<std::string>{"gdkfont_", "gtkgridclass_"}));
   }
 }
 
@@ -293,7 +330,9 @@ TEST(XmlScan, TheProgramsOwnNamesAreFree) {
   for (const std::string &name : builder)
     for (bool gtk3 : {false, true}) EXPECT_FALSE(FBBINDING(name, gtk3) || FBKEYWORD(name)) << name;
   const std::unordered_set<std::string> glade = OWNNAMES(XMLFORMAT::LIBGLADE, "");
-  EXPECT_EQ(glade.size(), builder.size() - 2 + 14);
+  // libglade's 14 and its connection's 4 for the record's 2 and GtkBuilder's
+  // connection's 2.
+  EXPECT_EQ(glade.size(), builder.size() - 4 + 18);
 }
 
 // A digit cannot start a FreeBASIC name: the name gets a leading "_", the
@@ -333,9 +372,10 @@ TEST(XmlScan, LeadingDigitsAndTheProgramsOwnNames) {
     EXPECT_EQ(std::count(own.begin(), own.end(), FBLOWER(n)), 0) << n << " declared";
 
   s.LoadFile("handlers.ui");
-  std::set<std::string> refused;
-  for (const std::string &h : s.P().REFUSEDHANDLERS) refused.insert(FBLOWER(h));
-  EXPECT_EQ(refused, std::set<std::string>(own.begin(), own.end()));
+  std::set<std::string> renamed;
+  for (const std::string &h : s.P().RENAMED) renamed.insert(FBLOWER(h));
+  EXPECT_EQ(renamed, std::set<std::string>(own.begin(), own.end()));
+  for (const std::string &r : s.P().ROUTINES) EXPECT_EQ(std::count(own.begin(), own.end(), r), 0) << r;
 }
 
 TEST(XmlScan, SignalRules) {
@@ -356,10 +396,10 @@ TEST(XmlScan, SignalRules) {
   const std::string out = s.LoadFile("demo.ui");
   EXPECT_EQ(xt::Keys(*s.P().HANDLERS), "on_w_delete,on_w&map,on-w-unmap,2nd_focus");
   EXPECT_EQ(xt::Ids(s.P().WIDGETS), "");
-  // The refused names, each once, between the two red texts.
-  EXPECT_NE(out.find("Callbacks   : 4\n\nThese handler names cannot be used in fbc / gas:\n"
-                     "  on_w&map\n  on-w-unmap\n  2nd_focus\n"
-                     "Rename properly before further operation!\n\nFolder "),
+  // The renamed callbacks, each once.
+  EXPECT_NE(out.find("Callbacks   : 4\n\nCallbacks named other than their handler:\n"
+                     "  on_w&map -> on_w_map (on_w_map.bas)\n  on-w-unmap -> on_w_unmap (on_w_unmap.bas)\n"
+                     "  2nd_focus -> _2nd_focus (_2nd_focus.bas)\nFolder "),
             std::string::npos)
       << out;
 }
@@ -579,8 +619,8 @@ TEST(XmlScan, KeltoFolderHoldsTheCallbacksAndTheDeclarations) {
                      "Callback files whose head differs from their signal's (the files stay "
                      "unchanged):\n  on_a.bas: w GtkWindow::a\n"
                      "    old: (no SUB or FUNCTION of this name)\n"
-                     "    new: SUB on_a CDECL ALIAS \"on_a\" (BYVAL widget AS GtkWidget PTR, "
-                     "BYVAL user_data AS gpointer) EXPORT\n\n"
+                     "    new: SUB on_a CDECL (BYVAL widget AS GtkWidget PTR, "
+                     "BYVAL user_data AS gpointer)\n\n"
                      "to be written: demo_kelto.bas\nto be written: demo_gui.bas\n"
                      "Folder " + s.dir.path() + "\nto be written: demo.bas\n"
                      "    existing: makefile\nDone!\n"),

@@ -53,3 +53,48 @@ lab_info = gtk_builder_get_object(XML, "lab_info")
 #INCLUDE "on_win_main_destroy.bas"
 #INCLUDE "on_btn_ok_clicked.bas"
 
+' The callback of each handler, by its name as the GUI-XML spells it; any
+' other name (a GTK function such as gtk_main_quit) is looked up in the
+' program, as GtkBuilder does by default.
+FUNCTION kelto_callback(BYVAL kelto_handler AS CONST gchar PTR) AS GCallback
+  SELECT CASE *kelto_handler
+  CASE "on_win_main_destroy"
+    RETURN CAST(GCallback, @on_win_main_destroy)
+  CASE "on_btn_ok_clicked"
+    RETURN CAST(GCallback, @on_btn_ok_clicked)
+  END SELECT
+  DIM AS gpointer kelto_proc
+  VAR kelto_module = g_module_open(0, 1) ' 1 = G_MODULE_BIND_LAZY
+  IF 0 = g_module_symbol(kelto_module, kelto_handler, @kelto_proc) THEN
+    g_log(0, 16, "Could not find signal handler '%s'", kelto_handler) ' 16 = G_LOG_LEVEL_WARNING
+    kelto_proc = 0
+  END IF
+  g_module_close(kelto_module)
+  RETURN CAST(GCallback, kelto_proc)
+END FUNCTION
+
+' GtkBuilder's connection of one signal: flags (after, swapped) and the
+' object of the connection as the GUI-XML gives them.
+SUB kelto_builder_connect CDECL ( _
+  BYVAL kelto_builder AS GtkBuilder PTR, _
+  BYVAL kelto_object AS GObject PTR, _
+  BYVAL kelto_signal AS CONST gchar PTR, _
+  BYVAL kelto_handler AS CONST gchar PTR, _
+  BYVAL kelto_other AS GObject PTR, _
+  BYVAL kelto_flags AS GConnectFlags, _
+  BYVAL kelto_data AS gpointer)
+  VAR kelto_proc = kelto_callback(kelto_handler)
+  IF kelto_proc = 0 THEN EXIT SUB
+  IF kelto_other THEN
+    g_signal_connect_object(kelto_object, kelto_signal, kelto_proc, kelto_other, kelto_flags)
+  ELSE
+    g_signal_connect_data(kelto_object, kelto_signal, kelto_proc, kelto_data, 0, kelto_flags)
+  END IF
+END SUB
+
+' Connects every signal of the GUI-XML; kelto_data goes to each callback
+' connected without an object.
+SUB kelto_connect(BYVAL kelto_data AS gpointer)
+  gtk_builder_connect_signals_full(XML, CAST(GtkBuilderConnectFunc, @kelto_builder_connect), kelto_data)
+END SUB
+

@@ -11,9 +11,9 @@
 '< callback SUB/FUNCTION                                          insert code! >
 '< Ereignis Unterprogramm/Funktion                        Quelltext einfuegen! >
 ' vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv
-SUB on_win_main_destroy CDECL ALIAS "on_win_main_destroy" ( _
+SUB on_win_main_destroy CDECL ( _
   BYVAL widget AS GtkWidget PTR, _
-  BYVAL user_data AS gpointer) EXPORT ' Standard-Parameterliste
+  BYVAL user_data AS gpointer) ' Standard-Parameterliste
 
 ' place your source code here / eigenen Quelltext hier einfuegen
 #ERROR Kestrelgen: insert code!

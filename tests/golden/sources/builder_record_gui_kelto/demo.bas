@@ -54,7 +54,7 @@ CONST PROJ_LICE = "" '                                                         >
 
 ' ^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^
 '<  GTK+kelto:           run GTK main, then end / GTK Hauptschleife, dann Ende >
-    gtk_builder_connect_signals(app.XML, 0) '                 Signale anbinden >
+    kelto_connect(0) '                                        Signale anbinden >
     g_signal_connect(app.win_main, "destroy", G_CALLBACK(@gtk_main_quit), 0)
     gtk_widget_show(GTK_WIDGET(app.win_main)) '        Hauptfenster darstellen >
     gtk_main() '                                     main loop / Hauptschleife >

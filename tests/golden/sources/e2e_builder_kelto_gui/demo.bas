@@ -53,7 +53,7 @@ CONST PROJ_LICE = "" '                                                         >
 
 ' ^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^
 '<  GTK+kelto:           run GTK main, then end / GTK Hauptschleife, dann Ende >
-    gtk_builder_connect_signals(XML, 0) '                     Signale anbinden >
+    kelto_connect(0) '                                        Signale anbinden >
     gtk_widget_show(GTK_WIDGET(win_main)) '            Hauptfenster darstellen >
     gtk_main() '                                     main loop / Hauptschleife >
     g_object_unref(XML) '                       dereference / Referenz abbauen >

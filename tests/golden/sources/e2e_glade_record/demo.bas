@@ -69,7 +69,7 @@ CONST PROJ_LICE = "GNU General Public License v2.0 or later" '                 >
 
 ' ^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^
 '<  GTK+kelto:           run GTK main, then end / GTK Hauptschleife, dann Ende >
-    glade_xml_signal_autoconnect(gui.XML) '                   Signale anbinden >
+    kelto_connect(0) '                                        Signale anbinden >
     gtk_widget_show(gui.win_main) '                    Hauptfenster darstellen >
     gtk_main() '                                     main loop / Hauptschleife >
     g_object_unref(gui.XML) '                   dereference / Referenz abbauen >

@@ -74,7 +74,7 @@ CONST PROJ_LICE = "MIT License" '                                              >
 
 ' ^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^
 '<  GTK+kelto:           run GTK main, then end / GTK Hauptschleife, dann Ende >
-    glade_xml_signal_autoconnect(XML) '                       Signale anbinden >
+    kelto_connect(0) '                                        Signale anbinden >
     g_signal_connect(win_main, "destroy", G_CALLBACK(@gtk_main_quit), 0)
     gtk_widget_show(win_main) '                        Hauptfenster darstellen >
     gtk_main() '                                     main loop / Hauptschleife >

@@ -77,7 +77,7 @@ CONST PROJ_LICE = "BSD 2-Clause License" '                                     >
 
 ' ^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^
 '<  GTK+kelto:           run GTK main, then end / GTK Hauptschleife, dann Ende >
-    glade_xml_signal_autoconnect(ui.XML) '                    Signale anbinden >
+    kelto_connect(0) '                                        Signale anbinden >
     gtk_main() '                                     main loop / Hauptschleife >
     g_object_unref(ui.XML) '                    dereference / Referenz abbauen >
 '<  GTK+kelto:                                           end block / Blockende >

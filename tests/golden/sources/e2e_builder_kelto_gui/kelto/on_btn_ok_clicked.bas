@@ -8,9 +8,9 @@
 '< callback SUB/FUNCTION                                          insert code! >
 '< Ereignis Unterprogramm/Funktion                        Quelltext einfuegen! >
 ' vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv
-SUB on_btn_ok_clicked CDECL ALIAS "on_btn_ok_clicked" ( _
+SUB on_btn_ok_clicked CDECL ( _
   BYVAL button AS GtkButton PTR, _
-  BYVAL user_data AS gpointer) EXPORT
+  BYVAL user_data AS gpointer)
 
 ' place your source code here / eigenen Quelltext hier einfuegen
 #ERROR Kestrelgen: insert code!

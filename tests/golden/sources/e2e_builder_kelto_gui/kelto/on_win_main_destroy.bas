@@ -8,10 +8,13 @@
 '< callback SUB/FUNCTION                                          insert code! >
 '< Ereignis Unterprogramm/Funktion                        Quelltext einfuegen! >
 ' vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv
-SUB on_win_main_destroy CDECL ALIAS "on_win_main_destroy" ( _
+SUB on_win_main_destroy CDECL ( _
   BYVAL object_ AS GtkObject PTR, _
-  BYVAL user_data AS gpointer) EXPORT
+  BYVAL user_data AS gpointer)
 
+' the main window is gone: end the main loop, and so the program
+' Hauptfenster geschlossen: Hauptschleife und Programm beenden
+gtk_main_quit()
 ' place your source code here / eigenen Quelltext hier einfuegen
 #ERROR Kestrelgen: insert code!
 

@@ -25,9 +25,17 @@ TYPE _GladeXML
   priv AS GladeXMLPrivate PTR
 END TYPE
 
+TYPE _GladeXMLPrivate
+  tree AS ANY PTR
+  tooltips AS ANY PTR
+  name_hash AS GHashTable PTR
+  signals AS GHashTable PTR
+END TYPE
+
 DECLARE FUNCTION glade_xml_new CDECL(BYVAL AS ZSTRING PTR, BYVAL AS ZSTRING PTR, BYVAL AS ZSTRING PTR) AS GladeXML PTR
 DECLARE FUNCTION glade_xml_get_widget CDECL(BYVAL AS GladeXML PTR, BYVAL AS ZSTRING PTR) AS GtkWidget PTR
 DECLARE SUB glade_xml_signal_autoconnect CDECL(BYVAL AS GladeXML PTR)
+DECLARE SUB glade_xml_signal_autoconnect_full CDECL(BYVAL AS GladeXML PTR, BYVAL AS ANY PTR, BYVAL AS gpointer)
 
 END EXTERN
 
@@ -50,4 +58,50 @@ END IF
 WITH ui
 END WITH
 
+
+' The callback of each handler, by its name as the GUI-XML spells it; any
+' other name (a GTK function such as gtk_main_quit) is looked up in the
+' program, as GtkBuilder does by default.
+FUNCTION kelto_callback(BYVAL kelto_handler AS CONST gchar PTR) AS GCallback
+  DIM AS gpointer kelto_proc
+  VAR kelto_module = g_module_open(0, 1) ' 1 = G_MODULE_BIND_LAZY
+  IF 0 = g_module_symbol(kelto_module, kelto_handler, @kelto_proc) THEN
+    g_log(0, 16, "Could not find signal handler '%s'", kelto_handler) ' 16 = G_LOG_LEVEL_WARNING
+    kelto_proc = 0
+  END IF
+  g_module_close(kelto_module)
+  RETURN CAST(GCallback, kelto_proc)
+END FUNCTION
+
+' libglade's connection of one signal: after, and the object of the
+' connection (then swapped, as libglade connects it), as the GUI-XML
+' gives them.
+SUB kelto_glade_connect CDECL ( _
+  BYVAL kelto_handler AS CONST gchar PTR, _
+  BYVAL kelto_object AS GObject PTR, _
+  BYVAL kelto_signal AS CONST gchar PTR, _
+  BYVAL kelto_signaldata AS CONST gchar PTR, _
+  BYVAL kelto_other AS GObject PTR, _
+  BYVAL kelto_after AS gboolean, _
+  BYVAL kelto_data AS gpointer)
+  DIM AS GConnectFlags kelto_flags = 0
+  IF kelto_after THEN kelto_flags = 1 ' G_CONNECT_AFTER
+  IF kelto_other THEN kelto_flags = kelto_flags OR 2 ' G_CONNECT_SWAPPED
+  VAR kelto_proc = kelto_callback(kelto_handler)
+  IF kelto_proc = 0 THEN EXIT SUB
+  IF kelto_other THEN
+    g_signal_connect_object(kelto_object, kelto_signal, kelto_proc, kelto_other, kelto_flags)
+  ELSE
+    g_signal_connect_data(kelto_object, kelto_signal, kelto_proc, kelto_data, 0, kelto_flags)
+  END IF
+END SUB
+
+' Connects every signal of the GUI-XML; kelto_data goes to each callback
+' connected without an object.
+SUB kelto_connect(BYVAL kelto_data AS gpointer)
+  glade_xml_signal_autoconnect_full(ui.XML, CAST(ANY PTR, @kelto_glade_connect), kelto_data)
+  ' Nothing is left to connect a second time (GtkBuilder forgets its
+  ' signals once connected): libglade's table of them is emptied.
+  g_hash_table_remove_all(ui.XML->priv->signals)
+END SUB
 
