@@ -13,6 +13,13 @@
 #include <string>
 #include <vector>
 
+// The system's name in the version line.
+#ifdef _WIN32
+#define KESTRELGEN_SYSTEM "WINDOWS"
+#else
+#define KESTRELGEN_SYSTEM "LINUX"
+#endif
+
 // The arguments after the program's name, as UTF-8 (on Windows from the
 // wide command line, and with "\" in file names turned into "/").
 std::vector<std::string> COMMANDLINE(int argc, char **argv);
@@ -28,6 +35,9 @@ bool SAMEFILE(const std::string &a, const std::string &b, bool folders);
 // PATH, else its full file name there (name when it is not found, so the
 // spawn's own error says so).
 std::string SPAWNPROGRAM(const std::string &name);
+// Whether a program of that name can be started: on Linux the spawn's own
+// search answers (true here), on Windows whether the PATH has it.
+bool SPAWNFINDS(const std::string &name);
 // The exit code of a finished child from g_spawn_sync's wait status
 // (128 + the signal for one that a signal ended).
 int32_t EXITSTATUS(int status);

@@ -33,6 +33,8 @@ bool SAMEFILE(const std::string &a, const std::string &b, bool folders) {
 
 std::string SPAWNPROGRAM(const std::string &name) { return name; }
 
+bool SPAWNFINDS(const std::string &) { return true; }
+
 int32_t EXITSTATUS(int status) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }

@@ -118,6 +118,12 @@ std::string SPAWNPROGRAM(const std::string &name) {
   return s;
 }
 
+bool SPAWNFINDS(const std::string &name) {
+  gchar *full = g_find_program_in_path(name.c_str());
+  g_free(full);
+  return full != nullptr;
+}
+
 int32_t EXITSTATUS(int status) { return status; }
 
 bool HASTRASH(const std::string &name) {

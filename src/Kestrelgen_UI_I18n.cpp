@@ -159,6 +159,11 @@ void USERINT::GENI18N() {
     DRYI18N(); // xgettext would write the template: it does not run
     return;
   }
+  if (!SPAWNFINDS("xgettext")) {
+    RAUSERR(T("xgettext is not in the PATH: no translation template") + "\n");
+    FAILED = true;
+    return;
+  }
 
   // The base folder is the project folder in both run modes. xgettext writes
   // into a hidden temporary file beside the template, which replaces the

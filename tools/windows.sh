@@ -149,7 +149,7 @@ build_libintl() {
 }
 
 build_glib() {
-  local s; s=$(ls -d glib2.0-*/ glib-*/ 2>/dev/null | head -1); s=${s%/}
+  local s; s=$(ls -d glib2.0-*/ | head -1); s=${s%/}
   meson setup glib-build "$s" --cross-file "$out/meson-cross.ini" --prefix="$prefix" \
     --buildtype=release --wrap-mode=nodownload -Ddefault_library=shared \
     -Dtests=false -Dinstalled_tests=false -Dnls=enabled -Dman=false -Dgtk_doc=false \

@@ -171,6 +171,8 @@ TEST(WindowsBuild, ExitCodesAndStandardError) {
       {{"--no-such-option"}, 2, "Try 'Kestrelgen -h'", ""},
       {{"missing.ui"}, 1, "missing.ui", ""},
       {{"bad.ui"}, 1, "bad.ui", ""},
+      // Wine's PATH has no xgettext: one line says so.
+      {{"demo.ui", "-x"}, 1, "xgettext is not in the PATH: no translation template\n", ""},
   };
   for (const Row &r : rows) {
     const kt::WineResult w = kt::WineRun(r.args, proj.path());
