@@ -17,6 +17,21 @@ if(NOT KESTRELGEN_SANITIZE)
   add_executable(kestrelgen_wine ${WINE_SOURCES})
   target_link_libraries(kestrelgen_wine PRIVATE kestrelgen_testsupport GTest::gtest_main)
   add_dependencies(kestrelgen_wine Kestrelgen)
+  # A stand-in for xgettext.exe (Debian has none), built with the cross
+  # compiler where it is installed.
+  find_program(MINGW_CC x86_64-w64-mingw32-gcc-posix)
+  if(MINGW_CC)
+    set(FAKE_XGETTEXT ${CMAKE_BINARY_DIR}/wine-tools/xgettext.exe)
+    add_custom_command(OUTPUT ${FAKE_XGETTEXT}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/wine-tools
+      COMMAND ${MINGW_CC} -O2 -Wall -o ${FAKE_XGETTEXT} ${CMAKE_CURRENT_SOURCE_DIR}/wine/fake_xgettext.c
+      DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/wine/fake_xgettext.c
+      COMMENT "Building the stand-in xgettext.exe")
+    add_custom_target(kestrelgen_fake_xgettext DEPENDS ${FAKE_XGETTEXT})
+    add_dependencies(kestrelgen_wine kestrelgen_fake_xgettext)
+    target_compile_definitions(kestrelgen_wine PRIVATE
+      KESTRELGEN_FAKE_XGETTEXT="${FAKE_XGETTEXT}")
+  endif()
   gtest_discover_tests(kestrelgen_wine DISCOVERY_TIMEOUT 120
     PROPERTIES FIXTURES_REQUIRED wine SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endif()

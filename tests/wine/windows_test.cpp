@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -142,6 +143,61 @@ TEST(WindowsBuild, WatchTakesASave) {
   watch.Stop();
   EXPECT_TRUE(kt::Exists(proj / "on_saved_clicked.bas")) << watch.Output();
 }
+
+// The clean-up's questions answered through a pipe, as on Linux: the same
+// section of the log, the same files deleted.
+TEST(WindowsBuild, CleanUpAnswersAsLinuxDoes) {
+  NEED_WINDOWS_BUILD();
+  kt::ProgramCopy linux;
+  kt::TempDir a, b;
+  std::string said[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string dir = i ? b.path() : a.path();
+    auto run = [&](std::vector<std::string> args, const std::string &input) {
+      if (i) return kt::WineRun(args, dir, {}, input).out;
+      kt::RunOptions o = kt::RunOptions::Args(args, dir);
+      o.input = input;
+      return kt::Run(linux.exe(), o).output;
+    };
+    kt::CopyFile(kt::FixtureFile("cleanup/demo.ui"), dir + "/demo.ui");
+    run({"demo.ui", "-T"}, "");
+    kt::CopyFile(kt::FixtureFile("cleanup/demo_fewer.ui"), dir + "/demo.ui");
+    const std::string out = kt::MaskTimes(kt::StripAnsi(run({"demo.ui", "-N", "-a"}, "syc")));
+    said[i] = out.substr(std::min(out.size(), out.find("\nClean up\n")));
+  }
+  EXPECT_NE(said[0].find("delete? Yes | No | Cancel >> Cancel"), std::string::npos) << said[0];
+  EXPECT_EQ(said[1], said[0]);
+  EXPECT_EQ(kt::ListDir(b.path()), kt::ListDir(a.path()));
+}
+
+#ifdef KESTRELGEN_FAKE_XGETTEXT
+// The template made by the xgettext.exe that the PATH has (a stand-in
+// here): GLib's spawn with its helper beside the DLL, the program started
+// by its full name, the charset set, the template put in place; a failing
+// xgettext fails the run and leaves no template.
+TEST(WindowsBuild, MakesTheTemplateWithXgettextFromThePath) {
+  NEED_WINDOWS_BUILD();
+  std::string dir = KESTRELGEN_FAKE_XGETTEXT;
+  dir = "Z:" + dir.substr(0, dir.rfind('/'));
+  for (char &c : dir)
+    if (c == '/') c = '\\';
+  kt::TempDir proj;
+  kt::CopyFile(kt::FixtureFile("sources/demo.ui"), proj / "demo.ui");
+  kt::WineResult w = kt::WineRun({"demo.ui", "-x"}, proj.path(), {"WINEPATH=" + dir});
+  EXPECT_EQ(w.exitCode, 0) << w.out << w.err;
+  EXPECT_NE(w.out.find("xgettext(*.ui) >> Done!"), std::string::npos) << w.out;
+  const std::string pot = kt::ReadFile(proj / "demo.pot");
+  EXPECT_NE(pot.find("charset=UTF-8"), std::string::npos) << pot;
+  EXPECT_NE(pot.find("#: demo.ui\n"), std::string::npos) << pot;
+
+  kt::TempDir other;
+  kt::CopyFile(kt::FixtureFile("sources/demo.ui"), other / "demo.ui");
+  w = kt::WineRun({"demo.ui", "-x"}, other.path(), {"WINEPATH=" + dir, "FAKE_XGETTEXT_FAIL=1"});
+  EXPECT_EQ(w.exitCode, 1) << w.out << w.err;
+  EXPECT_NE(w.err.find("told to fail"), std::string::npos) << w.err;
+  EXPECT_FALSE(kt::Exists(other / "demo.pot"));
+}
+#endif
 
 TEST(WindowsBuild, SpeaksGerman) {
   NEED_WINDOWS_BUILD();
