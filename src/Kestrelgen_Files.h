@@ -93,6 +93,9 @@ private:
     FILEDEV DEV;
     FILEINO INO;
     int FD;
+#ifdef _WIN32
+    std::string NAME; // the folder's absolute name: Windows's calls take names
+#endif
   };
   struct ITEM {
     size_t FOLDER; // in FOLDERS

@@ -221,18 +221,6 @@ bool WRITEBATCH::TAKEN(const std::string &name) const {
   return LISTS.back().FILES.HAS(base);
 }
 
-namespace {
-
-// The folders of a batch by their absolute names, beside FOLDERS (whose FD
-// is the index here); one batch at a time per thread.
-thread_local std::vector<std::string> *FOLDERNAMES = nullptr;
-
-std::string TMPPATH(const std::vector<std::string> &names, size_t f, const std::string &tmp) {
-  return names[f] + "/" + tmp;
-}
-
-} // namespace
-
 bool WRITEBATCH::STAGE(const std::string &name, const std::string &data, bool keep) {
   std::string folder, base;
   SPLITNAME(name, folder, base);
@@ -244,16 +232,13 @@ bool WRITEBATCH::STAGE(const std::string &name, const std::string &data, bool ke
     errno = EEXIST;
     return false;
   }
-  if (!FOLDERNAMES) FOLDERNAMES = new std::vector<std::string>();
   size_t f = 0;
   while (f < FOLDERS.size() && !(FOLDERS[f].DEV == dev && FOLDERS[f].INO == ino)) ++f;
   if (f == FOLDERS.size()) {
-    const int index = static_cast<int>(FOLDERNAMES->size());
-    FOLDERNAMES->push_back(FULLFOLDER(folder));
-    FOLDERS.push_back({dev, ino, index});
-    REMOVESTALE(FOLDERNAMES->back());
+    FOLDERS.push_back({dev, ino, -1, FULLFOLDER(folder)});
+    REMOVESTALE(FOLDERS.back().NAME);
   }
-  const std::string &dir = (*FOLDERNAMES)[static_cast<size_t>(FOLDERS[f].FD)];
+  const std::string dir = FOLDERS[f].NAME;
 
   const std::string mark = TMPMARK + std::to_string(GetCurrentProcessId()) + "-";
   std::string tmp;
@@ -305,10 +290,9 @@ bool WRITEBATCH::RESERVE(const std::string &name, std::string &tmp) {
 std::vector<bool> WRITEBATCH::COMMIT(std::vector<int> *errors) {
   std::vector<bool> done(ITEMS.size());
   if (errors) errors->assign(ITEMS.size(), 0);
-  const std::vector<std::string> &names = *FOLDERNAMES;
   // First every file durable; only then is any put in place.
   for (size_t i = 0; i < ITEMS.size(); ++i) {
-    HANDLE h = CreateFileW(WIDE(TMPPATH(names, FOLDERS[ITEMS[i].FOLDER].FD, ITEMS[i].TMP)).c_str(),
+    HANDLE h = CreateFileW(WIDE(FOLDERS[ITEMS[i].FOLDER].NAME + "/" + ITEMS[i].TMP).c_str(),
                            GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     done[i] = h != INVALID_HANDLE_VALUE && FlushFileBuffers(h);
@@ -316,7 +300,7 @@ std::vector<bool> WRITEBATCH::COMMIT(std::vector<int> *errors) {
   }
   for (size_t i = 0; i < ITEMS.size(); ++i) {
     const ITEM &it = ITEMS[i];
-    const std::string &dir = names[static_cast<size_t>(FOLDERS[it.FOLDER].FD)];
+    const std::string &dir = FOLDERS[it.FOLDER].NAME;
     const std::wstring from = WIDE(dir + "/" + it.TMP), to = WIDE(dir + "/" + it.BASE);
     int err = 0;
     if (done[i]) {
@@ -337,9 +321,7 @@ std::vector<bool> WRITEBATCH::COMMIT(std::vector<int> *errors) {
 }
 
 void WRITEBATCH::DISCARD() {
-  if (FOLDERNAMES)
-    for (const ITEM &it : ITEMS)
-      DeleteFileW(WIDE(TMPPATH(*FOLDERNAMES, FOLDERS[it.FOLDER].FD, it.TMP)).c_str());
+  for (const ITEM &it : ITEMS) DeleteFileW(WIDE(FOLDERS[it.FOLDER].NAME + "/" + it.TMP).c_str());
   ITEMS.clear();
   KEYS.clear();
   FOLDERS.clear();

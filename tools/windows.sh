@@ -248,17 +248,21 @@ pack_zip() {
   [ -d "$here/doc" ] && cp -r "$here/doc" "$stage/doc"
   cp "$here/Kestrelgen_ReadMe.txt" "$here/README.md" "$stage/"
   cp "$here/COPYING" "$stage/licences/Kestrelgen-COPYING.txt"
-  licence_texts "$stage/licences"
+  licence_texts "$stage/licences" "$stage"
   rm -f "$out/Kestrelgen-win64.zip"
   (cd "$out/stage" && zip -qr9 "$out/Kestrelgen-win64.zip" Kestrelgen)
   ls -l "$out/Kestrelgen-win64.zip"
 }
 
-# The licences of what the zip ships: GLib, libintl, pcre2, libffi, zlib,
-# and the compiler's runtime (libstdc++, libgcc, winpthreads).
+# The licences of what the zip ships: each dependency whose DLL is in it, and
+# the compiler's runtime (libstdc++ and libgcc linked in, winpthreads).
 licence_texts() {
-  local to=$1 d
-  cp "$prefix"/share/licences/*.txt "$to/"
+  local to=$1 stage=$2 pair dll src d
+  for pair in libglib-2.0-0.dll:glib2.0 libintl-8.dll:gettext libpcre2-8-0.dll:pcre2 \
+              libffi-8.dll:libffi libzlib.dll:zlib; do
+    dll=${pair%%:*} src=${pair#*:}
+    [ -f "$stage/$dll" ] && cp "$prefix/share/licences/$src.txt" "$to/"
+  done
   for d in gcc-mingw-w64-base mingw-w64-common; do
     [ -f "/usr/share/doc/$d/copyright" ] && cp "/usr/share/doc/$d/copyright" "$to/$d.txt"
   done
