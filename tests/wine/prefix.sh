@@ -19,7 +19,7 @@ case "$what" in
     fi
     mkdir -p "$dir"
     (cd "$dir" && unzip -q "$zip")
-    setsid wineserver -p </dev/null >/dev/null 2>&1 || true
+    setsid wineserver -p60 </dev/null >/dev/null 2>&1 || true
     wineboot -i >/dev/null 2>&1
     ;;
   cleanup)
