@@ -39,6 +39,7 @@ struct Case {
   std::string ini;     // the project's settings file, "" for none
   std::vector<std::string> options;
   std::string golden;  // tests/golden/sources/<golden>, "" for none
+  bool crlf = false;   // the design and the settings with CR LF line ends
 };
 
 // One design sketched by both builds in two copies of the same project.
@@ -52,6 +53,9 @@ void ExpectSameSketch(const Case &c) {
   for (const kt::TempDir *d : {&a, &b}) {
     kt::CopyFile(from, *d / name);
     if (!c.ini.empty()) kt::CopyFile(kt::FixtureFile(c.ini), *d / "Kestrelgen.ini");
+    if (c.crlf)
+      for (const std::string &f : {name, std::string("Kestrelgen.ini")})
+        if (kt::Exists(*d / f)) kt::WriteFile(*d / f, kt::Crlf(kt::ReadFile(*d / f)));
   }
   std::vector<std::string> args{name};
   args.insert(args.end(), c.options.begin(), c.options.end());
@@ -70,6 +74,13 @@ void ExpectSameSketch(const Case &c) {
     if (it == wb.end()) continue;
     EXPECT_TRUE(it->second == f.second) << f.first << "\n" << kt::UnifiedDiff(f.second, it->second);
   }
+  // Inputs are read as they are, never rewritten for their line ends.
+  if (c.crlf) {
+    EXPECT_EQ(kt::ReadFile(b / name), kt::Crlf(kt::ReadFile(from)));
+    if (!c.ini.empty()) {
+      EXPECT_EQ(kt::ReadFile(b / "Kestrelgen.ini"), kt::Crlf(kt::ReadFile(kt::FixtureFile(c.ini))));
+    }
+  }
   // And the golden files of the Linux suite, the same bytes on Windows.
   if (!c.golden.empty())
     for (const auto &f : wb)
@@ -83,6 +94,8 @@ TEST(WindowsBuild, SketchesAsLinuxDoes) {
       {"sources/demo.glade", "sources/glade.ini", {}, "e2e_glade_record"},
       {"sources/demo.ui", "", {"-t", "-g"}, "e2e_builder_kelto_gui"},
       {"sources/demo.ui", "", {}, ""},
+      // A project from Windows: the same sketch from CR LF inputs.
+      {"sources/demo.glade", "sources/glade.ini", {}, "e2e_glade_record", true},
   };
   for (const Case &c : cases) ExpectSameSketch(c);
 }
@@ -111,6 +124,7 @@ TEST(WindowsBuild, NeverReplacesTheUsersMainProgram) {
   kt::TempDir proj;
   kt::CopyFile(kt::FixtureFile("sources/demo.ui"), proj / "demo.ui");
   ASSERT_EQ(kt::WineRun({"demo.ui"}, proj.path()).exitCode, 0);
+  const std::string kelto = kt::MaskTimes(kt::ReadFile(proj / "demo_kelto.bas"));
   // The user's own main program, with Windows's line ends, and a callback
   // file of the user's: both stay byte for byte; the module is rewritten.
   const std::string mine = kt::Crlf(kt::ReadFile(proj / "demo.bas") + "' my own line\n");
@@ -121,7 +135,8 @@ TEST(WindowsBuild, NeverReplacesTheUsersMainProgram) {
   EXPECT_EQ(w.exitCode, 0) << w.out << w.err;
   EXPECT_EQ(kt::ReadFile(proj / "demo.bas"), mine);
   EXPECT_EQ(kt::ReadFile(proj / "on_btn_ok_clicked.bas"), "' mine\r\n");
-  EXPECT_NE(kt::ReadFile(proj / "demo_kelto.bas"), "old");
+  // read back through its CR LF line ends: the same module again.
+  EXPECT_EQ(kt::MaskTimes(kt::ReadFile(proj / "demo_kelto.bas")), kelto);
   for (const std::string &n : kt::ListDir(proj.path()))
     EXPECT_EQ(n.find(".kestrelgen-"), std::string::npos) << n; // no temporary file left
 }
