@@ -211,6 +211,16 @@ TEST(WindowsBuild, MakesTheTemplateWithXgettextFromThePath) {
   EXPECT_EQ(w.exitCode, 1) << w.out << w.err;
   EXPECT_NE(w.err.find("told to fail"), std::string::npos) << w.err;
   EXPECT_FALSE(kt::Exists(other / "demo.pot"));
+
+  // A kelto folder that is not there: the run in it must not be taken for
+  // one in the project folder (file identity), so the template is
+  // incomplete and not written.
+  kt::TempDir third;
+  kt::CopyFile(kt::FixtureFile("sources/demo.ui"), third / "demo.ui");
+  w = kt::WineRun({"demo.ui", "-N", "-x", "-t"}, third.path(), {"WINEPATH=" + dir});
+  EXPECT_EQ(w.exitCode, 1) << w.out << w.err;
+  EXPECT_NE(w.err.find("Template incomplete, not written"), std::string::npos) << w.err;
+  EXPECT_FALSE(kt::Exists(third / "demo.pot"));
 }
 #endif
 
