@@ -5,12 +5,15 @@
 // starts like any small GLib tool.
 #include "Kestrelgen.h"
 
+#include "Kestrelgen_Platform.h"
+
 #include <unistd.h>
 
 #include <clocale>
 
 int main(int argc, char **argv) {
   std::setlocale(LC_ALL, "");
+  CONSOLESETUP();
 
   bindtextdomain(KESTRELGEN_DOMAIN, LOCALEFOLDER(APP.PROGDIR).c_str());
   bind_textdomain_codeset(KESTRELGEN_DOMAIN, "UTF-8");
@@ -22,7 +25,7 @@ int main(int argc, char **argv) {
 
   ERRMARK = "#ERROR Kestrelgen: " + T("insert code") + "!";
 
-  for (int i = 1; i < argc; ++i) APP.ARGS.push_back(argv[i]);
+  APP.ARGS = COMMANDLINE(argc, argv);
   if (APP.INIT()) APP.RUNWINDOW();
 
   APP.RESTORECOLOR();

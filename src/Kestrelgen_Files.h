@@ -12,6 +12,16 @@
 
 #include "Kestrelgen_RepData.h"
 
+// A file's identity: its device and its inode, or on Windows the volume's
+// serial number and the file's index on it.
+#ifdef _WIN32
+using FILEDEV = unsigned long long;
+using FILEINO = unsigned long long;
+#else
+using FILEDEV = dev_t;
+using FILEINO = ino_t;
+#endif
+
 bool FILEEXISTS(const std::string &name);  // a regular file
 bool FOLDEREXISTS(const std::string &name);
 // Read a whole file; false when it cannot be opened or read.
@@ -80,9 +90,12 @@ public:
 
 private:
   struct FOLDERFD {
-    dev_t DEV;
-    ino_t INO;
+    FILEDEV DEV;
+    FILEINO INO;
     int FD;
+#ifdef _WIN32
+    std::string NAME; // the folder's absolute name: Windows's calls take names
+#endif
   };
   struct ITEM {
     size_t FOLDER; // in FOLDERS
@@ -94,12 +107,12 @@ private:
   std::vector<ITEM> ITEMS;
   std::unordered_set<std::string> KEYS; // "dev:ino/base" of each staged file
   struct LISTED {
-    dev_t DEV;
-    ino_t INO;
+    FILEDEV DEV;
+    FILEINO INO;
     FOLDERLIST FILES;
   };
   mutable std::vector<LISTED> LISTS;
-  static std::string KEY(dev_t dev, ino_t ino, const std::string &base);
+  static std::string KEY(FILEDEV dev, FILEINO ino, const std::string &base);
   void DISCARD();
 };
 // The regular files of folder whose names match pattern ("*" matches any run

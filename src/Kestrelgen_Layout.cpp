@@ -3,12 +3,15 @@
 #include "Kestrelgen_Layout.h"
 
 #include <glib.h>
+#ifndef G_OS_WIN32
 #include <pwd.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 
 #include "Kestrelgen_Files.h"
+#include "Kestrelgen_Platform.h"
 
 // The installed folders relative to the executable's folder; the build sets
 // them from its install directories.
@@ -42,6 +45,7 @@ std::string RELATIVE(std::string progdir, std::string rel) {
   return progdir + (progdir.empty() || progdir.back() != '/' ? "/" : "") + rel;
 }
 
+#ifndef G_OS_WIN32
 std::string HOMEFOLDER() {
   const char *home = std::getenv("HOME");
   if (home && *home) return home;
@@ -49,6 +53,7 @@ std::string HOMEFOLDER() {
     if (pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
   return "";
 }
+#endif
 
 } // namespace
 
@@ -75,15 +80,17 @@ std::string MODULEFOLDER(const std::string &progdir) {
   return INSTALLEDLAYOUT(progdir) ? RELATIVE(progdir, KESTRELGEN_REL_MODULEDIR) : progdir;
 }
 
+#ifndef G_OS_WIN32 // Windows: Kestrelgen_Platform_Windows.cpp
 std::string USERCONFIGFOLDER() {
   // Relative values are invalid by the XDG rules and are ignored.
   const char *xdg = std::getenv("XDG_CONFIG_HOME");
   if (xdg && xdg[0] == '/') return xdg;
   return HOMEFOLDER() + "/.config";
 }
+#endif
 
 std::string DEFAULTSFOLDER(const std::string &progdir, bool create) {
-  if (!INSTALLEDLAYOUT(progdir)) return progdir;
+  if (!INSTALLEDLAYOUT(progdir) && !DEFAULTSAPART()) return progdir;
   const std::string folder = USERCONFIGFOLDER() + "/kestrelgen";
   // A folder that cannot be made is reported when it is entered.
   if (create && !FOLDEREXISTS(folder)) g_mkdir_with_parents(folder.c_str(), 0700);

@@ -3,6 +3,8 @@
 // missing callback file, in the project folder or its kelto folder.
 #include "Kestrelgen.h"
 
+#include "Kestrelgen_Platform.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,11 +15,7 @@
 
 namespace {
 
-bool SAMEFOLDER(const std::string &a, const std::string &b) {
-  struct stat sa, sb;
-  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 &&
-         S_ISDIR(sa.st_mode) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
+bool SAMEFOLDER(const std::string &a, const std::string &b) { return SAMEFILE(a, b, true); }
 
 std::string THISYEAR() {
   std::time_t now = std::time(nullptr);

@@ -8,16 +8,11 @@
 #include <algorithm>
 #include <cerrno>
 
-#include <sys/stat.h>
-#include <sys/wait.h>
+#include "Kestrelgen_Platform.h"
 
 namespace {
 
-bool SAMEFOLDER(const std::string &a, const std::string &b) {
-  struct stat sa, sb;
-  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
-}
+bool SAMEFOLDER(const std::string &a, const std::string &b) { return SAMEFILE(a, b, false); }
 
 // Take out of xgettext's messages each one that holds note, with the lines
 // that continue it (they begin with a blank): xgettext says it once per file
@@ -71,7 +66,7 @@ int32_t USERINT::XGET(const std::vector<std::string> &args, const std::string &p
   RAUSBLAU("xgettext(" + pattern + ")");
   RAUS(" >> ");
 
-  std::vector<std::string> argv{"xgettext"};
+  std::vector<std::string> argv{SPAWNPROGRAM("xgettext")};
   argv.insert(argv.end(), args.begin(), args.end());
   argv.push_back(merge);
   bool unlisted = false;
@@ -131,7 +126,7 @@ int32_t USERINT::XGET(const std::vector<std::string> &args, const std::string &p
     g_clear_error(&error);
     result = -1;
   } else {
-    result = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result = EXITSTATUS(status);
   }
 
   if (result == 0 && merge != "--join-existing" && !output.empty() && !HEADERCHARSET(output)) {
@@ -162,6 +157,11 @@ void USERINT::GENI18N() {
   RAUSCLR(T("Generating") + " .pot " + T("file for I18N") + "\n\n");
   if (DRYRUN) {
     DRYI18N(); // xgettext would write the template: it does not run
+    return;
+  }
+  if (!SPAWNFINDS("xgettext")) {
+    RAUSERR(T("xgettext is not in the PATH: no translation template") + "\n");
+    FAILED = true;
     return;
   }
 

@@ -3,6 +3,8 @@
 // the batch sequence of a terminal run.
 #include "Kestrelgen.h"
 
+#include "Kestrelgen_Platform.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,7 +35,7 @@ namespace {
 
 // A file name given relative to the folder the program was started in.
 std::string STARTPATH(const USERINT &ui, const std::string &name) {
-  return name[0] == '/' || ui.STARTDIR.empty() ? name : ui.STARTDIR + "/" + name;
+  return g_path_is_absolute(name.c_str()) || ui.STARTDIR.empty() ? name : ui.STARTDIR + "/" + name;
 }
 
 } // namespace
@@ -66,6 +68,14 @@ int32_t USERINT::INIT() {
       USAGEERROR(T("a folder, not a GUI-XML file") + ": '" + CMD.FILENAME + "'"))
     return 0;
   const bool v = CMD.HAS("-v"), h = CMD.HAS("-h");
+  if (CMD.WINDOWRUN() && !WINDOWAVAILABLE()) {
+    // Windows: the terminal program alone.
+    UIFLAGS = (UIFLAGS & ~WINDOW) | TERMINAL;
+    RAUSERR(T("The window is not available on this system: give a GUI-XML file name") + ".\n");
+    RAUS(HELPTEXT(false));
+    EXITCODE = 2;
+    return 0;
+  }
   if (CMD.WINDOWRUN()) UIFLAGS = (UIFLAGS & ~TERMINAL) | WINDOW;
   else UIFLAGS = (UIFLAGS & ~WINDOW) | TERMINAL;
 

@@ -7,27 +7,10 @@
 // the answer beforehand.
 #include "Kestrelgen.h"
 
-#include <termios.h>
-#include <unistd.h>
+#include "Kestrelgen_Platform.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-
-namespace {
-
-// Read one byte of input: -1 at the end of input.
-int READKEY() {
-  unsigned char c;
-  for (;;) {
-    ssize_t k = read(0, &c, 1);
-    if (k == 1) return c;
-    if (k < 0 && errno == EINTR) continue;
-    return -1;
-  }
-}
-
-} // namespace
 
 int32_t USERINT::ANTWORT(const std::string &question, const std::string &label1,
                          const std::string &label2, const std::string &label3, int32_t safe,
@@ -82,22 +65,13 @@ int32_t USERINT::ANTWORT(const std::string &question, const std::string &label1,
     return AUTOANSWER;
   }
 
-  const bool tty = isatty(0);
-  struct termios saved {};
-  bool raw = false;
-  if (tty && tcgetattr(0, &saved) == 0) {
-    tcflush(0, TCIFLUSH); // discard the key presses already waiting
-    struct termios t = saved;
-    t.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));
-    t.c_cc[VMIN] = 1;
-    t.c_cc[VTIME] = 0;
-    raw = tcsetattr(0, TCSANOW, &t) == 0;
-  }
+  KEYINPUT input; // key by key from a terminal, until the answer
+  const bool raw = input.RAW();
   RAUS(start < line.size() ? line.substr(start) : std::string());
 
   int32_t answer = given;
   for (;;) {
-    int c = READKEY();
+    int c = input.READ();
     if (c < 0) break; // end of input: the safe answer, else Cancel
     if (raw && c == 4) break; // Ctrl+D: the end of the input
     if (raw && c == 3) { // Ctrl+C: Cancel
@@ -111,6 +85,5 @@ int32_t USERINT::ANTWORT(const std::string &question, const std::string &label1,
       break;
     }
   }
-  if (raw) tcsetattr(0, TCSANOW, &saved);
   return answer;
 }

@@ -1,6 +1,7 @@
 // Kestrelgen_UI_Texts.cpp: the fixed texts of a terminal run: the help text,
 // the version line and the time-stamp line.
 #include "Kestrelgen.h"
+#include "Kestrelgen_Platform.h"
 
 #include <ctime>
 
@@ -68,7 +69,7 @@ std::string HELPTEXT(bool window) {
 
 std::string VERSIONLINE() {
   return std::string("compiled: ") + KESTRELGEN_BUILDDATE + ", " + KESTRELGEN_BUILDTIME +
-         " for LINUX. (" KESTRELGEN_TOOLCHAIN ")\n";
+         " for " KESTRELGEN_SYSTEM ". (" KESTRELGEN_TOOLCHAIN ")\n";
 }
 
 std::string VERSIONTEXT() {

@@ -1,5 +1,5 @@
 // Kestrelgen_UI_Watch.cpp: the watch mode of a terminal run ("-w"). After
-// the batch steps the GUI-XML file's folder is watched with inotify; each
+// the batch steps the GUI-XML file's folder is watched (FILEWATCH); each
 // save runs the load with its report (new callbacks, drift, deprecated
 // files), the sources and the other steps the options ask for, and ends with
 // a time-stamp line. Nothing is asked ("-n" and "-a" are refused before, and
@@ -9,10 +9,7 @@
 // so a watch runs on with its input closed or in the background of a shell.
 #include "Kestrelgen.h"
 
-#include <glib-unix.h>
-#include <signal.h>
-#include <sys/inotify.h>
-#include <unistd.h>
+#include "Kestrelgen_Platform.h"
 
 #include <cctype>
 #include <cerrno>
@@ -28,7 +25,6 @@ struct WATCHER {
   guint PENDING = 0; // the timeout of the next pass, 0 for none
   std::string PATH;  // the GUI-XML file, absolute
   std::string BASE;  // its name in its folder
-  int NOTIFY = -1;   // the inotify instance watching that folder
 };
 
 void STEPS(USERINT &ui);
@@ -61,27 +57,10 @@ gboolean PASSDUE(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
-gboolean CHANGED(gint fd, GIOCondition, gpointer data) {
-  // The file written and closed, or another file renamed over it (a new
-  // file is written, then closed): the writer is done.
+void CHANGED(void *data) {
   WATCHER &w = *static_cast<WATCHER *>(data);
-  alignas(struct inotify_event) char buf[16384];
-  bool due = false;
-  for (;;) {
-    const ssize_t k = read(fd, buf, sizeof buf);
-    if (k < 0 && errno == EINTR) continue;
-    if (k <= 0) break;
-    for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(struct inotify_event)) <= k;) {
-      const auto *e = reinterpret_cast<const struct inotify_event *>(buf + at);
-      if (e->len > 0 && w.BASE == e->name && (e->mask & (IN_CLOSE_WRITE | IN_MOVED_TO))) due = true;
-      at += static_cast<ssize_t>(sizeof(struct inotify_event) + e->len);
-    }
-  }
-  if (due) {
-    if (w.PENDING) g_source_remove(w.PENDING);
-    w.PENDING = g_timeout_add(SETTLEMS, PASSDUE, data);
-  }
-  return G_SOURCE_CONTINUE;
+  if (w.PENDING) g_source_remove(w.PENDING);
+  w.PENDING = g_timeout_add(SETTLEMS, PASSDUE, data);
 }
 
 gboolean STOP(gpointer data) {
@@ -107,7 +86,7 @@ int32_t USERINT::WATCH() {
   WATCHER w;
   w.UI = this;
   w.PATH = CMD.FILENAME;
-  if (w.PATH.empty() || w.PATH[0] != '/') w.PATH = STARTDIR + "/" + w.PATH;
+  if (!g_path_is_absolute(w.PATH.c_str())) w.PATH = STARTDIR + "/" + w.PATH;
   AUTOANSWER = 1;
   STEPS(*this);
   if (!FILEEXISTS(w.PATH)) {
@@ -120,37 +99,24 @@ int32_t USERINT::WATCH() {
   const size_t slash = w.PATH.rfind('/');
   const std::string folder = slash == 0 ? "/" : w.PATH.substr(0, slash);
   w.BASE = w.PATH.substr(slash + 1);
-  w.NOTIFY = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  const int err = w.NOTIFY < 0 ? errno
-                  : inotify_add_watch(w.NOTIFY, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0
-                      ? errno
-                      : 0;
+  FILEWATCH watch(folder, w.BASE, CHANGED, &w);
+  const int err = watch.ERROR;
   if (err) {
     RAUSERR(T("Cannot watch") + " " + FILENAME2UTF8(CMD.FILENAME) + ": " + g_strerror(err) +
             "\n");
-    if (w.NOTIFY >= 0) close(w.NOTIFY);
     FAILED = true;
     AUTOANSWER = 0;
     return 0;
   }
   w.LOOP = g_main_loop_new(nullptr, FALSE);
-  const guint changes = g_unix_fd_add(w.NOTIFY, G_IO_IN, CHANGED, &w);
-  const guint signals[] = {g_unix_signal_add(SIGINT, STOP, &w), g_unix_signal_add(SIGTERM, STOP, &w),
-                           g_unix_signal_add(SIGHUP, STOP, &w)};
-  // Nothing reads the terminal; should anything try from the background of
-  // a shell, it gets an error instead of stopping the watch.
-  const auto ttin = signal(SIGTTIN, SIG_IGN);
+  STOPREQUESTS stops(STOP, &w);
 
   RAUS(T("Watching") + " ");
   RAUSBLAU(FILENAME2UTF8(CMD.FILENAME));
   RAUS(" (" + T("Ctrl+C or SIGTERM stops it") + ")\n");
   g_main_loop_run(w.LOOP);
 
-  for (const guint s : signals) g_source_remove(s);
-  signal(SIGTTIN, ttin);
   if (w.PENDING) g_source_remove(w.PENDING);
-  g_source_remove(changes);
-  close(w.NOTIFY);
   g_main_loop_unref(w.LOOP);
   RAUS("\n" + T("Watching stopped") + "\n");
   AUTOANSWER = 0;

@@ -76,7 +76,7 @@ void XMLDATA::INIT(const std::string &path, USERINT *ui) {
   else PATH = path.substr(0, slash);
   // A relative folder means the folder the program was started in; kept
   // absolute, so that every later step can come back to it.
-  if (!PATH.empty() && PATH[0] != '/' && !UI->STARTDIR.empty())
+  if (!PATH.empty() && !g_path_is_absolute(PATH.c_str()) && !UI->STARTDIR.empty())
     PATH = UI->STARTDIR + "/" + PATH;
   if (PATH.empty() || chdir(PATH.c_str()) != 0) PATH = UI->STARTDIR;
 

@@ -17,6 +17,11 @@ run_suite() {
     ctest --test-dir "$dir" --output-on-failure -j2 --timeout 600
 }
 
+# The Windows build (tools/windows.sh: its packages, GLib from Debian's
+# source packages, kept in build/windows, and the zip), which the plain
+# suite's Wine tests run; there its absence is a failure, not a skip.
+"$root/tools/windows.sh" all
+export KESTRELGEN_REQUIRE_WINDOWS=1
 run_suite "$root/build"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite "$root/build-sanitize" -DKESTRELGEN_SANITIZE=ON
