@@ -333,9 +333,10 @@ bool FBNAME(const std::string &id, std::string &name);
 // with a type name the record's type and variable; for libglade the
 // loader's declarations.
 std::unordered_set<std::string> OWNNAMES(XMLFORMAT format, const std::string &type);
-// Whether a library loaded into this process (the C library, GLib, GTK and
-// what they load: what a sketched program loads too) defines a symbol of
-// that exact name.
+// Whether a library a sketched program loads (the C library, GLib, GTK 2
+// and 3 and what they load, libglade) defines a symbol of that exact name
+// that FreeBASIC's binding does not declare: the table of
+// tools/libnames/linux.txt, the same in every build.
 bool LIBRARYSYMBOL(const std::string &name);
 // A name as FreeBASIC compares names: in lower case.
 std::string FBLOWER(const std::string &name);

@@ -5,9 +5,13 @@
 // (CHECKHANDLERNAME, with the list of refused names in CODEBUF).
 #include "Kestrelgen.h"
 
-#include <dlfcn.h>
-
+#include <algorithm>
 #include <cstdio>
+
+// The symbols of the libraries a sketched program loads, sorted by bytes
+// (generated from tools/libnames/linux.txt).
+extern const char *const LIBRARYNAMES[];
+extern const unsigned long LIBRARYNAMES_LEN;
 
 bool FBNAME(const std::string &id, std::string &name) {
   name.clear();
@@ -82,12 +86,10 @@ std::string FBSTRING(const std::string &text, const std::string &prefix) {
 }
 
 bool LIBRARYSYMBOL(const std::string &name) {
-  void *symbol = dlsym(RTLD_DEFAULT, name.c_str());
-  if (!symbol) return false;
-  // Kestrelgen's own (its window's handlers) are no sketched program's.
-  Dl_info found{}, own{};
-  return !(dladdr(symbol, &found) && dladdr(reinterpret_cast<void *>(&LIBRARYSYMBOL), &own) &&
-           found.dli_fbase == own.dli_fbase);
+  const char *const *end = LIBRARYNAMES + LIBRARYNAMES_LEN;
+  const char *const *at = std::lower_bound(
+      LIBRARYNAMES, end, name, [](const char *entry, const std::string &n) { return n.compare(entry) > 0; });
+  return at != end && name == *at;
 }
 
 std::string XMLDATA::ROUTINE(const std::string &handler) const {

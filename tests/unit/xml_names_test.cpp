@@ -90,6 +90,18 @@ TEST(XmlNames, CallbackRoutineOfAnyHandlerName) {
   for (const auto &c : cases) EXPECT_EQ(CALLBACKROUTINE(c.handler, istaken), c.routine) << c.handler;
 }
 
+// The functions of the C library and the others a sketched program loads are
+// no callback's name, whichever build made the sketch: those the binding
+// does not take are in the library table; a name of the design's own is not.
+TEST(XmlNames, LibrarySymbolsAreTakenByTheBindingOrTheTable) {
+  for (const char *name : {"connect", "send", "socket", "bind", "signal", "free", "malloc", "XOpenDisplay",
+                           "g_module_open", "glade_xml_new", "gtk_grid_new", "gtk_widget_show_all"})
+    EXPECT_TRUE(LIBRARYSYMBOL(name) || FBBINDING(name, false) || FBBINDING(name, true) || FBKEYWORD(name)) << name;
+  for (const char *name : {"connect", "free", "XOpenDisplay", "sqrtf"}) EXPECT_TRUE(LIBRARYSYMBOL(name)) << name;
+  for (const char *name : {"on_ok_clicked", "CONNECT", "connect_", "", "zzzz"})
+    EXPECT_FALSE(LIBRARYSYMBOL(name)) << name;
+}
+
 // A text as a FreeBASIC string expression: printable ASCII in literals of at
 // most 60 bytes, every other byte and the double quote by CHR(), four pieces
 // a line.
