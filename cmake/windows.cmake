@@ -9,4 +9,4 @@ target_compile_definitions(kestrelgen_core PUBLIC _POSIX_THREAD_SAFE_FUNCTIONS _
   WIN32_LEAN_AND_MEAN NOMINMAX)
 # The C++ and C runtimes inside the program: fewer DLLs to ship.
 target_link_options(kestrelgen_core PUBLIC -static-libgcc -static-libstdc++)
-target_link_libraries(kestrelgen_core PUBLIC -Wl,-Bstatic -lwinpthread -Wl,-Bdynamic)
+target_link_libraries(kestrelgen_core PUBLIC -Wl,-Bstatic -lwinpthread -Wl,-Bdynamic shell32)

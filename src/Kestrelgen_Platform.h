@@ -41,9 +41,11 @@ bool SPAWNFINDS(const std::string &name);
 // The exit code of a finished child from g_spawn_sync's wait status
 // (128 + the signal for one that a signal ended).
 int32_t EXITSTATUS(int status);
-// Where a file to be deleted could be moved instead (issue of the clean-up):
-// true when this system has a trash for name's folder.
+#ifdef _WIN32
+// Whether the drive of name (a full name) keeps a Recycle Bin, where the
+// clean-up moves a file (TRASHFILE); Linux's trash is found by GIO.
 bool HASTRASH(const std::string &name);
+#endif
 
 // Single key presses from standard input while the object lives: a terminal
 // or console is switched to unbuffered input without echo (and back);

@@ -39,8 +39,6 @@ int32_t EXITSTATUS(int status) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-bool HASTRASH(const std::string &) { return true; }
-
 KEYINPUT::KEYINPUT() {
   if (!isatty(0)) return;
   auto *saved = new termios{};

@@ -180,7 +180,7 @@ TEST(WindowsBuild, CleanUpAnswersAsLinuxDoes) {
     const std::string out = kt::MaskTimes(kt::StripAnsi(run({"demo.ui", "-N", "-a"}, "syc")));
     said[i] = out.substr(std::min(out.size(), out.find("\nClean up\n")));
   }
-  EXPECT_NE(said[0].find("delete? Yes | No | Cancel >> Cancel"), std::string::npos) << said[0];
+  EXPECT_NE(said[0].find("delete? Yes | No | Cancel [No] >> Cancel"), std::string::npos) << said[0];
   EXPECT_EQ(said[1], said[0]);
   EXPECT_EQ(kt::ListDir(b.path()), kt::ListDir(a.path()));
 }
