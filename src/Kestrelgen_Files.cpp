@@ -100,38 +100,6 @@ static bool WRITEALL(int fd, const std::string &data) {
 
 namespace {
 
-// The folder part of a file name ("." for none) and the name within it.
-void SPLITNAME(const std::string &name, std::string &folder, std::string &base) {
-  const size_t slash = name.rfind('/');
-  if (slash == std::string::npos) {
-    folder = ".";
-    base = name;
-  } else {
-    folder = slash == 0 ? "/" : name.substr(0, slash);
-    base = name.substr(slash + 1);
-  }
-}
-
-// The temporary files of a run are ".NAME.kestrelgen-PID-XXXXXX": hidden, so
-// no listing of the program takes them for project files, and marked with the
-// run's process, so a later run can tell those of a run that has ended.
-const char *const TMPMARK = ".kestrelgen-";
-
-// The process that made a temporary file of that name, 0 for another name.
-long TMPOWNER(const std::string &name) {
-  if (name.size() < 2 || name[0] != '.') return 0;
-  const size_t mark = name.rfind(TMPMARK);
-  if (mark == std::string::npos || mark == 0) return 0;
-  const size_t from = mark + std::strlen(TMPMARK), dash = name.find('-', from);
-  if (dash == std::string::npos || dash == from || name.size() - dash != 7) return 0;
-  long pid = 0;
-  for (size_t i = from; i < dash; ++i) {
-    if (name[i] < '0' || name[i] > '9' || pid > 100000000L) return 0;
-    pid = pid * 10 + (name[i] - '0');
-  }
-  return pid;
-}
-
 // Remove what runs that were killed left in the folder: temporary files of
 // processes that no longer exist.
 void REMOVESTALE(int dirfd) {
@@ -182,14 +150,6 @@ FOLDERLIST::FOLDERLIST(const std::string &folder) : FOLDER(folder.empty() ? "." 
       NAMES.ADD(n, "", 0);
   }
   closedir(d);
-}
-
-bool FOLDERLIST::HAS(const std::string &name) const {
-  // A name with a folder part lies elsewhere; one with a byte that the list
-  // cannot take as a key is looked for in the folder.
-  if (UNLISTED || name.find_first_of(std::string("/\x01\x02", 3)) != std::string::npos)
-    return FILEEXISTS(FOLDER + name);
-  return !NAMES.PO_(name, 0).empty();
 }
 
 WRITEBATCH::~WRITEBATCH() { DISCARD(); }
@@ -320,26 +280,6 @@ void WRITEBATCH::DISCARD() {
   for (const FOLDERFD &f : FOLDERS) ::close(f.FD);
   FOLDERS.clear();
   LISTS.clear();
-}
-
-bool WILDMATCH(const std::string &pattern, const std::string &name) {
-  size_t p = 0, n = 0, star = std::string::npos, mark = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
-      ++p;
-      ++n;
-    } else if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      mark = n;
-    } else if (star != std::string::npos) {
-      p = star + 1;
-      n = ++mark;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
 }
 
 std::vector<std::string> LISTFILES(const std::string &folder,

@@ -124,6 +124,14 @@ std::vector<std::string> LISTFILES(const std::string &folder,
                                    const std::string &pattern, bool sorted,
                                    bool *unlisted = nullptr);
 bool WILDMATCH(const std::string &pattern, const std::string &name);
+// The folder part of a file name ("." for none) and the name within it.
+void SPLITNAME(const std::string &name, std::string &folder, std::string &base);
+// The temporary files of a run are ".NAME.kestrelgen-PID-XXXXXX": hidden, so
+// no listing of the program takes them for project files, and marked with the
+// run's process, so a later run can tell those of a run that has ended.
+inline constexpr char TMPMARK[] = ".kestrelgen-";
+// The process that made a temporary file of that name, 0 for another name.
+long TMPOWNER(const std::string &name);
 // The folder of the running program, without a closing "/".
 std::string PROGRAMFOLDER();
 std::string CURRENTFOLDER();

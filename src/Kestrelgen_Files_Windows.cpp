@@ -60,37 +60,10 @@ int KIND(const std::string &name) {
   return 1;
 }
 
-void SPLITNAME(const std::string &name, std::string &folder, std::string &base) {
-  const size_t slash = name.rfind('/');
-  if (slash == std::string::npos) {
-    folder = ".";
-    base = name;
-  } else {
-    folder = slash == 0 ? "/" : name.substr(0, slash);
-    base = name.substr(slash + 1);
-  }
-}
-
 std::string FULLFOLDER(const std::string &folder) {
   if (g_path_is_absolute(folder.c_str())) return folder;
   const std::string cwd = CURRENTFOLDER();
   return folder == "." ? cwd : cwd + "/" + folder;
-}
-
-const char *const TMPMARK = ".kestrelgen-";
-
-long TMPOWNER(const std::string &name) {
-  if (name.size() < 2 || name[0] != '.') return 0;
-  const size_t mark = name.rfind(TMPMARK);
-  if (mark == std::string::npos || mark == 0) return 0;
-  const size_t from = mark + std::strlen(TMPMARK), dash = name.find('-', from);
-  if (dash == std::string::npos || dash == from || name.size() - dash != 7) return 0;
-  long pid = 0;
-  for (size_t i = from; i < dash; ++i) {
-    if (name[i] < '0' || name[i] > '9' || pid > 100000000L) return 0;
-    pid = pid * 10 + (name[i] - '0');
-  }
-  return pid;
 }
 
 bool RUNNING(long pid) {
@@ -181,12 +154,6 @@ FOLDERLIST::FOLDERLIST(const std::string &folder) : FOLDER(folder.empty() ? "." 
   while (const gchar *n = g_dir_read_name(d))
     if (FILEEXISTS(FOLDER + n)) NAMES.ADD(n, "", 0);
   g_dir_close(d);
-}
-
-bool FOLDERLIST::HAS(const std::string &name) const {
-  if (UNLISTED || name.find_first_of(std::string("/\x01\x02", 3)) != std::string::npos)
-    return FILEEXISTS(FOLDER + name);
-  return !NAMES.PO_(name, 0).empty();
 }
 
 WRITEBATCH::~WRITEBATCH() { DISCARD(); }
@@ -326,26 +293,6 @@ void WRITEBATCH::DISCARD() {
   KEYS.clear();
   FOLDERS.clear();
   LISTS.clear();
-}
-
-bool WILDMATCH(const std::string &pattern, const std::string &name) {
-  size_t p = 0, n = 0, star = std::string::npos, mark = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
-      ++p;
-      ++n;
-    } else if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      mark = n;
-    } else if (star != std::string::npos) {
-      p = star + 1;
-      n = ++mark;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
 }
 
 std::vector<std::string> LISTFILES(const std::string &folder, const std::string &pattern,

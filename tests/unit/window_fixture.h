@@ -17,6 +17,11 @@
 
 namespace kw {
 
+// After GTK has opened the display: X errors about windows that other test
+// programs on the same display destroyed meanwhile are passed over
+// (window_display.cpp).
+void PassOverGoneWindows();
+
 // GTK on the test display. A busy display may refuse a connection now and
 // then: the opening is tried a few times before the test is skipped.
 inline bool Display() {
@@ -26,7 +31,10 @@ inline bool Display() {
     g_unsetenv("GTK_MODULES");
     g_unsetenv("GTK2_MODULES");
     for (int i = 0; i < 10; ++i) {
-      if (gtk_init_check(nullptr, nullptr)) return true;
+      if (gtk_init_check(nullptr, nullptr)) {
+        PassOverGoneWindows();
+        return true;
+      }
       usleep(200000);
     }
     return false;
