@@ -199,7 +199,7 @@ void XMLDATA::REPORTDEPRECATED() {
     if (const auto *item = fresh ? fresh : serving(HELDCALLBACKS)) {
       const SIGNALUSE &use = item->second;
       UI->RAUS(" -> ");
-      UI->RAUSBLAU(UI->FILENAME2UTF8(item->first + ".bas"));
+      UI->RAUSBLAU(UI->FILENAME2UTF8(CALLBACKFILE(item->first)));
       // Said as the clean-up will treat the old file: an untouched sketch may
       // go to the trash without a question, any other file stays.
       const std::string state = UNTOUCHED(folder, file) > 0 ? T("the old file is an untouched sketch")
