@@ -73,11 +73,12 @@ bool OTHERDESIGNS::USES(const std::string &handler) {
     const std::string own = P.XMLNAME();
     // The GUI-XML files beside this one (any case of the extension).
     for (const std::string &file : LISTFILES(folder, "*", false)) {
-      if (file == own || !(HASEXT(file, ".ui") || HASEXT(file, ".glade"))) continue;
+      const bool glade = HASEXT(file, ".glade");
+      if (file == own || !(glade || HASEXT(file, ".ui") || HASEXT(file, ".gtkbuilder"))) continue;
       std::string text, error;
       if (!READFILE(folder + "/" + file, text)) continue;
       XMLSCAN scan;
-      if (SCANXML(text, HASEXT(file, ".ui") ? ".ui" : ".glade", scan, error)) {
+      if (SCANXML(text, glade ? ".glade" : ".ui", scan, error)) {
         for (const XMLITEM &item : scan.ITEMS)
           if (item.SIGNAL) ADDHANDLER(item.HANDLER);
       } else {

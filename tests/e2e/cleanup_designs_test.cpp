@@ -164,6 +164,25 @@ TEST_F(Designs, TwoDesignsInOneFolderNeverTakeEachOthersCallbacks) {
   }
 }
 
+// A design of any extension the program takes names its callbacks for the
+// others' clean-ups, also without its declarations module.
+TEST_F(Designs, ADesignOfEveryExtensionKeepsItsCallbacks) {
+  for (const char *ext : {".gtkbuilder", ".UI"}) {
+    SCOPED_TRACE(ext);
+    const std::string order = std::string("order") + ext;
+    kt::CopyFile(kt::FixtureFile("cleanup/demo.ui"), proj / order);
+    kt::WriteFile(proj / "notes.ui", NotesDesign());
+    for (const std::string &ui : {order, std::string("notes.ui")}) ASSERT_EQ(Run({ui, "-T"}).exitCode, 0);
+    ASSERT_TRUE(kt::Exists(proj / "on_ok_clicked.bas"));
+    ASSERT_EQ(std::remove((proj / "order_kelto.bas").c_str()), 0);
+    kt::RunResult r = Run({"notes.ui", "-N", "-A", "-T"});
+    ASSERT_EQ(r.exitCode, 0) << r.text();
+    EXPECT_NE(Section(r.text()).find("Marking: there are 0 files deprecated!"), std::string::npos) << r.text();
+    for (const char *f : ORDER_FILES) EXPECT_TRUE(kt::Exists(proj / f)) << f;
+    Empty();
+  }
+}
+
 // Two handlers renamed in Glade, one callback filled in, one untouched: the
 // report says which old file holds code, and "-A" keeps that one, names it
 // with the reason, and moves the untouched one to the trash. "-a" then asks
