@@ -31,7 +31,8 @@ private:
   void ADDHANDLER(const std::string &handler);
   const XMLDATA &P;
   bool READ = false;
-  std::unordered_set<std::string> NAMES;
+  std::unordered_set<std::string> NAMES; // handlers as spelt, included files
+  std::unordered_set<std::string> BASES; // their procedures' names before any suffix
 };
 
 // Bits of XMLDATA::FLAGS.

@@ -53,17 +53,14 @@ void INCLUDES(const std::string &text, std::unordered_set<std::string> &names) {
 OTHERDESIGNS::OTHERDESIGNS(const XMLDATA &project) : P(project) {}
 
 void OTHERDESIGNS::ADDHANDLER(const std::string &handler) {
-  // The file of its callback is named after the callback's procedure (a
-  // handler's name made a FreeBASIC name), or, by an earlier version, after
-  // the handler as it is spelt. The other design's own choice between names
-  // that differ only in case is not known here: its declarations module
-  // names those files.
+  // The file of its callback is named after the callback's procedure, or,
+  // by an earlier version, after the handler as it is spelt. The procedure
+  // is the handler's name made a FreeBASIC name, with "_" or "_2", "_3" ...
+  // after it where that was taken: by what, depends on the other design
+  // (its objects, its project's name, a handler that differs only in case),
+  // so every such name is the other design's.
   NAMES.insert(handler);
-  NAMES.insert(PLAINROUTINE(handler));
-  if (!handler.empty())
-    NAMES.insert(CALLBACKROUTINE(handler, [](const std::string &n) {
-      return FBKEYWORD(n) || FBBINDING(n, false) || FBBINDING(n, true) || LIBRARYSYMBOL(n);
-    }));
+  if (!handler.empty()) BASES.insert(CALLBACKROUTINE(handler, [](const std::string &) { return false; }));
 }
 
 bool OTHERDESIGNS::USES(const std::string &handler) {
@@ -96,5 +93,12 @@ bool OTHERDESIGNS::USES(const std::string &handler) {
         if (file != mine && READFILE(sub + "/" + file, text)) INCLUDES(text, NAMES);
       }
   }
-  return NAMES.count(handler) != 0;
+  if (NAMES.count(handler) || BASES.count(handler)) return true;
+  // A name stepped aside: the base name and "_", or "_" and a number of 2 on.
+  size_t end = handler.size();
+  while (end > 0 && handler[end - 1] >= '0' && handler[end - 1] <= '9') --end;
+  const bool number = end < handler.size() && handler[end] != '0' && handler.compare(end, std::string::npos, "1") != 0;
+  if (end == handler.size() || number)
+    if (end > 0 && handler[end - 1] == '_' && BASES.count(handler.substr(0, end - 1))) return true;
+  return false;
 }

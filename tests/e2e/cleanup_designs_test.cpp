@@ -183,6 +183,26 @@ TEST_F(Designs, ADesignOfEveryExtensionKeepsItsCallbacks) {
   }
 }
 
+// Another design's callbacks whose names had to step aside (a name another
+// handler has in another case, a name of the program or the project) are
+// that design's, also without its declarations module.
+TEST_F(Designs, AnotherDesignsCallbacksOfChangedNamesStay) {
+  std::string ui = kt::ReadFile(kt::FixtureFile("cleanup/demo.ui"));
+  ui = Renamed(Renamed(Renamed(ui, "on_cancel_clicked", "On_Ok_Clicked"), "on_help_clicked", "order"),
+               "on_main_destroy", "kelto_connect");
+  kt::WriteFile(proj / "order.ui", ui);
+  kt::WriteFile(proj / "notes.ui", NotesDesign());
+  for (const char *d : {"order.ui", "notes.ui"}) ASSERT_EQ(Run({d, "-T"}).exitCode, 0);
+  for (const char *f : {"On_Ok_Clicked_.bas", "order_.bas", "kelto_connect_.bas"})
+    ASSERT_TRUE(kt::Exists(proj / f)) << f;
+  ASSERT_EQ(std::remove((proj / "order_kelto.bas").c_str()), 0);
+  kt::RunResult r = Run({"notes.ui", "-N", "-A", "-T"});
+  ASSERT_EQ(r.exitCode, 0) << r.text();
+  EXPECT_NE(Section(r.text()).find("Marking: there are 0 files deprecated!"), std::string::npos) << r.text();
+  for (const char *f : {"On_Ok_Clicked_.bas", "order_.bas", "kelto_connect_.bas"})
+    EXPECT_TRUE(kt::Exists(proj / f)) << f;
+}
+
 // Two handlers renamed in Glade, one callback filled in, one untouched: the
 // report says which old file holds code, and "-A" keeps that one, names it
 // with the reason, and moves the untouched one to the trash. "-a" then asks
