@@ -93,7 +93,9 @@ void XMLDATA::REPORT(int32_t existing, int32_t unwritable, bool mainfound) {
       UI->RAUS(" (" + UI->FILENAME2UTF8(CALLBACKFILE(handler)) + ")");
       // A file of the handler's own name, from an earlier version: it stays
       // (the clean-up leaves it), but the program no longer includes it.
-      if (!HANDLERISPATH(handler) && FILEEXISTS(CALLBACKFOLDER() + handler + ".bas")) {
+      // (Unless it is the file of another handler's callback.)
+      if (!HANDLERISPATH(handler) && !CALLBACKNAMES.count(handler) &&
+          FILEEXISTS(CALLBACKFOLDER() + handler + ".bas")) {
         UI->RAUS("; ");
         UI->RAUSROT(UI->FILENAME2UTF8(SHOWNAME(handler) + ".bas"));
         UI->RAUS(" " + T("stays as it is: move your code into the new file"));

@@ -94,11 +94,8 @@ bool OTHERDESIGNS::USES(const std::string &handler) {
       }
   }
   if (NAMES.count(handler) || BASES.count(handler)) return true;
-  // A name stepped aside: the base name and "_", or "_" and a number of 2 on.
-  size_t end = handler.size();
-  while (end > 0 && handler[end - 1] >= '0' && handler[end - 1] <= '9') --end;
-  const bool number = end < handler.size() && handler[end] != '0' && handler.compare(end, std::string::npos, "1") != 0;
-  if (end == handler.size() || number)
-    if (end > 0 && handler[end - 1] == '_' && BASES.count(handler.substr(0, end - 1))) return true;
-  return false;
+  // A name stepped aside: the base name and "_", or "_" and a number.
+  const size_t at = handler.rfind('_');
+  return at != std::string::npos && at > 0 && BASES.count(handler.substr(0, at)) &&
+         STEPPEDASIDE(handler, handler.substr(0, at));
 }

@@ -203,6 +203,40 @@ TEST_F(Designs, AnotherDesignsCallbacksOfChangedNamesStay) {
     EXPECT_TRUE(kt::Exists(proj / f)) << f;
 }
 
+// A handler keeps its callback's name, and so its code, when a handler of a
+// name that steps aside for it comes or goes before it in the design.
+TEST_F(Designs, ACallbackKeepsItsNameWhenAnotherHandlerComesOrGoes) {
+  const std::string demo = kt::ReadFile(kt::FixtureFile("cleanup/demo.ui"));
+  const std::string twins = Renamed(demo, "on_main_destroy", "on-ok-clicked");
+  for (bool goes : {true, false}) {
+    SCOPED_TRACE(goes ? "goes" : "comes");
+    kt::WriteFile(proj / "order.ui", goes ? twins : demo);
+    ASSERT_EQ(Run({"order.ui", "-T"}).exitCode, 0);
+    const std::string mine = goes ? "on_ok_clicked_" : "on_ok_clicked";
+    ASSERT_TRUE(kt::FillCallback(proj / (mine + ".bas")));
+    kt::WriteFile(proj / "order.ui", goes ? Without(demo, "on_main_destroy") : twins);
+    kt::RunResult r = Run({"order.ui", "-T", "-A"});
+    ASSERT_EQ(r.exitCode, 0) << r.text();
+    EXPECT_NE(kt::ReadFile(proj / "order_kelto.bas").find("  CASE \"on_ok_clicked\"\n    RETURN CAST(GCallback, @" + mine + ")\n"),
+              std::string::npos)
+        << r.text();
+    EXPECT_NE(kt::ReadFile(proj / (mine + ".bas")).find("my own code"), std::string::npos);
+    EXPECT_EQ(r.text().find(mine + ".bas >>"), std::string::npos) << r.text();
+    if (goes) {
+      // It comes back: both keep their callbacks, and the file of the one
+      // is not called an earlier version's file of the other.
+      kt::WriteFile(proj / "order.ui", twins);
+      r = Run({"order.ui", "-T"});
+      ASSERT_EQ(r.exitCode, 0) << r.text();
+      EXPECT_NE(r.text().find("  on-ok-clicked -> on_ok_clicked (on_ok_clicked.bas)\n"
+                              "  on_ok_clicked -> on_ok_clicked_ (on_ok_clicked_.bas)\n"),
+                std::string::npos)
+          << r.text();
+    }
+    Empty();
+  }
+}
+
 // Two handlers renamed in Glade, one callback filled in, one untouched: the
 // report says which old file holds code, and "-A" keeps that one, names it
 // with the reason, and moves the untouched one to the trash. "-a" then asks
