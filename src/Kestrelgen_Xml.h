@@ -31,7 +31,8 @@ private:
   void ADDHANDLER(const std::string &handler);
   const XMLDATA &P;
   bool READ = false;
-  std::unordered_set<std::string> NAMES;
+  std::unordered_set<std::string> NAMES; // handlers as spelt, included files
+  std::unordered_set<std::string> BASES; // their procedures' names before any suffix
 };
 
 // Bits of XMLDATA::FLAGS.
@@ -412,6 +413,12 @@ std::string CALLBACKROUTINE(const std::string &handler,
 // The callback name of a handler outside a scanned design: CALLBACKROUTINE
 // with the keywords and the binding's names (of both GTK versions) taken.
 std::string PLAINROUTINE(const std::string &handler);
+// Whether name is base stepped aside from a taken name, as CALLBACKROUTINE
+// does it: base and "_", or "_" and a number of 2 on.
+bool STEPPEDASIDE(const std::string &name, const std::string &base);
+// The (handler, callback) pairs of the table of a declarations module an
+// earlier run wrote, for the handlers spelt as one plain literal.
+std::vector<std::pair<std::string, std::string>> EARLIERROUTINES(const std::string &text);
 // A text as a FreeBASIC string expression that gives exactly its bytes:
 // literals of printable ASCII (at most 60 bytes each) and CHR() for the
 // double quote and every other byte, joined by " & ", a line continuation

@@ -100,6 +100,13 @@ std::string XMLDATA::ROUTINE(const std::string &handler) const {
   return PLAINROUTINE(handler);
 }
 
+bool STEPPEDASIDE(const std::string &name, const std::string &base) {
+  if (name.size() <= base.size() || name.compare(0, base.size(), base) != 0 || name[base.size()] != '_')
+    return false;
+  const std::string n = name.substr(base.size() + 1);
+  return n.empty() || (n.find_first_not_of("0123456789") == std::string::npos && n[0] != '0' && n != "1");
+}
+
 std::string PLAINROUTINE(const std::string &handler) {
   return handler.empty() ? handler : CALLBACKROUTINE(handler, [](const std::string &n) {
     return FBKEYWORD(n) || FBBINDING(n, false) || FBBINDING(n, true);

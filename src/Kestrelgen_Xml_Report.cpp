@@ -93,7 +93,9 @@ void XMLDATA::REPORT(int32_t existing, int32_t unwritable, bool mainfound) {
       UI->RAUS(" (" + UI->FILENAME2UTF8(CALLBACKFILE(handler)) + ")");
       // A file of the handler's own name, from an earlier version: it stays
       // (the clean-up leaves it), but the program no longer includes it.
-      if (!HANDLERISPATH(handler) && FILEEXISTS(CALLBACKFOLDER() + handler + ".bas")) {
+      // (Unless it is the file of another handler's callback.)
+      if (!HANDLERISPATH(handler) && !CALLBACKNAMES.count(handler) &&
+          FILEEXISTS(CALLBACKFOLDER() + handler + ".bas")) {
         UI->RAUS("; ");
         UI->RAUSROT(UI->FILENAME2UTF8(SHOWNAME(handler) + ".bas"));
         UI->RAUS(" " + T("stays as it is: move your code into the new file"));
@@ -199,7 +201,7 @@ void XMLDATA::REPORTDEPRECATED() {
     if (const auto *item = fresh ? fresh : serving(HELDCALLBACKS)) {
       const SIGNALUSE &use = item->second;
       UI->RAUS(" -> ");
-      UI->RAUSBLAU(UI->FILENAME2UTF8(item->first + ".bas"));
+      UI->RAUSBLAU(UI->FILENAME2UTF8(CALLBACKFILE(item->first)));
       // Said as the clean-up will treat the old file: an untouched sketch may
       // go to the trash without a question, any other file stays.
       const std::string state = UNTOUCHED(folder, file) > 0 ? T("the old file is an untouched sketch")

@@ -391,16 +391,42 @@ void XMLDATA::READXML() {
       objectnames.insert(FBLOWER(FBFREENAME(name, gtk3, [&own](const std::string &n) { return own.count(FBLOWER(n)) != 0; })));
   }
   const std::string *handler = nullptr;
+  // Names an earlier run gave other handlers, whose files are still there.
+  std::unordered_map<std::string, std::string> keeps;
   auto routinetaken = [&](const std::string &name) {
     const std::string lower = FBLOWER(name);
+    const auto kept = keeps.find(lower);
     return FBKEYWORD(name) || FBBINDING(name, false) || FBBINDING(name, true) ||
            own.count(lower) != 0 || lower == "main" || LIBRARYSYMBOL(name) ||
            lower == project || lower == project + "_kelto" || lower == project + "_gui" ||
-           taken.count(lower) != 0 || (name != *handler && objectnames.count(lower) != 0);
+           taken.count(lower) != 0 || (name != *handler && objectnames.count(lower) != 0) ||
+           (kept != keeps.end() && kept->second != *handler);
   };
   // The callback folder is listed once, and each class and signal is looked
   // up in the catalogue once, however many handlers there are.
   const FOLDERLIST callbacks(CALLBACKFOLDER());
+  // A handler keeps the callback an earlier run named for it while its file
+  // is there, so that its code stays its own when a handler whose name
+  // steps aside for it (another case, "-" for "_") comes or goes before it;
+  // a handler that went leaves its name to any other (a handler renamed so
+  // that its callback's name stays keeps its code).
+  std::unordered_map<std::string, std::string> earlier;
+  std::string module;
+  std::unordered_set<std::string> designed;
+  for (const XMLITEM &it : scan.ITEMS)
+    if (it.SIGNAL) designed.insert(it.HANDLER);
+  if (callbacks.HAS(NAME + "_kelto.bas") && READFILE(CALLBACKFOLDER() + NAME + "_kelto.bas", module))
+    for (const auto &pair : EARLIERROUTINES(module)) {
+      if (!designed.count(pair.first)) continue;
+      const std::string &r = pair.second;
+      const std::string base = CALLBACKROUTINE(pair.first, [](const std::string &) { return false; });
+      handler = &pair.first;
+      if ((r == base || STEPPEDASIDE(r, base)) && callbacks.HAS(r + ".bas") && !routinetaken(r)) {
+        earlier[pair.first] = r;
+        keeps[FBLOWER(r)] = pair.first;
+      }
+    }
+  handler = nullptr;
   std::unordered_map<std::string, std::string> refs;
   int32_t existing = 0;
   for (const XMLITEM &it : scan.ITEMS) {
@@ -416,7 +442,10 @@ void XMLDATA::READXML() {
     // Every handler gets a callback of its own, whatever its name: the
     // declarations module's table connects the design's spelling to it.
     handler = &it.HANDLER;
-    const std::string routine = CALLBACKROUTINE(it.HANDLER, routinetaken);
+    const auto before = earlier.find(it.HANDLER);
+    const std::string routine = before != earlier.end() && !taken.count(FBLOWER(before->second))
+                                    ? before->second
+                                    : CALLBACKROUTINE(it.HANDLER, routinetaken);
     taken.insert(FBLOWER(routine));
     ROUTINES.insert(FBLOWER(routine));
     CALLBACKNAMES.insert(routine);

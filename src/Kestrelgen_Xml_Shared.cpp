@@ -53,17 +53,14 @@ void INCLUDES(const std::string &text, std::unordered_set<std::string> &names) {
 OTHERDESIGNS::OTHERDESIGNS(const XMLDATA &project) : P(project) {}
 
 void OTHERDESIGNS::ADDHANDLER(const std::string &handler) {
-  // The file of its callback is named after the callback's procedure (a
-  // handler's name made a FreeBASIC name), or, by an earlier version, after
-  // the handler as it is spelt. The other design's own choice between names
-  // that differ only in case is not known here: its declarations module
-  // names those files.
+  // The file of its callback is named after the callback's procedure, or,
+  // by an earlier version, after the handler as it is spelt. The procedure
+  // is the handler's name made a FreeBASIC name, with "_" or "_2", "_3" ...
+  // after it where that was taken: by what, depends on the other design
+  // (its objects, its project's name, a handler that differs only in case),
+  // so every such name is the other design's.
   NAMES.insert(handler);
-  NAMES.insert(PLAINROUTINE(handler));
-  if (!handler.empty())
-    NAMES.insert(CALLBACKROUTINE(handler, [](const std::string &n) {
-      return FBKEYWORD(n) || FBBINDING(n, false) || FBBINDING(n, true) || LIBRARYSYMBOL(n);
-    }));
+  if (!handler.empty()) BASES.insert(CALLBACKROUTINE(handler, [](const std::string &) { return false; }));
 }
 
 bool OTHERDESIGNS::USES(const std::string &handler) {
@@ -73,11 +70,12 @@ bool OTHERDESIGNS::USES(const std::string &handler) {
     const std::string own = P.XMLNAME();
     // The GUI-XML files beside this one (any case of the extension).
     for (const std::string &file : LISTFILES(folder, "*", false)) {
-      if (file == own || !(HASEXT(file, ".ui") || HASEXT(file, ".glade"))) continue;
+      const bool glade = HASEXT(file, ".glade");
+      if (file == own || !(glade || HASEXT(file, ".ui") || HASEXT(file, ".gtkbuilder"))) continue;
       std::string text, error;
       if (!READFILE(folder + "/" + file, text)) continue;
       XMLSCAN scan;
-      if (SCANXML(text, HASEXT(file, ".ui") ? ".ui" : ".glade", scan, error)) {
+      if (SCANXML(text, glade ? ".glade" : ".ui", scan, error)) {
         for (const XMLITEM &item : scan.ITEMS)
           if (item.SIGNAL) ADDHANDLER(item.HANDLER);
       } else {
@@ -95,5 +93,9 @@ bool OTHERDESIGNS::USES(const std::string &handler) {
         if (file != mine && READFILE(sub + "/" + file, text)) INCLUDES(text, NAMES);
       }
   }
-  return NAMES.count(handler) != 0;
+  if (NAMES.count(handler) || BASES.count(handler)) return true;
+  // A name stepped aside: the base name and "_", or "_" and a number.
+  const size_t at = handler.rfind('_');
+  return at != std::string::npos && at > 0 && BASES.count(handler.substr(0, at)) &&
+         STEPPEDASIDE(handler, handler.substr(0, at));
 }

@@ -164,6 +164,79 @@ TEST_F(Designs, TwoDesignsInOneFolderNeverTakeEachOthersCallbacks) {
   }
 }
 
+// A design of any extension the program takes names its callbacks for the
+// others' clean-ups, also without its declarations module.
+TEST_F(Designs, ADesignOfEveryExtensionKeepsItsCallbacks) {
+  for (const char *ext : {".gtkbuilder", ".UI"}) {
+    SCOPED_TRACE(ext);
+    const std::string order = std::string("order") + ext;
+    kt::CopyFile(kt::FixtureFile("cleanup/demo.ui"), proj / order);
+    kt::WriteFile(proj / "notes.ui", NotesDesign());
+    for (const std::string &ui : {order, std::string("notes.ui")}) ASSERT_EQ(Run({ui, "-T"}).exitCode, 0);
+    ASSERT_TRUE(kt::Exists(proj / "on_ok_clicked.bas"));
+    ASSERT_EQ(std::remove((proj / "order_kelto.bas").c_str()), 0);
+    kt::RunResult r = Run({"notes.ui", "-N", "-A", "-T"});
+    ASSERT_EQ(r.exitCode, 0) << r.text();
+    EXPECT_NE(Section(r.text()).find("Marking: there are 0 files deprecated!"), std::string::npos) << r.text();
+    for (const char *f : ORDER_FILES) EXPECT_TRUE(kt::Exists(proj / f)) << f;
+    Empty();
+  }
+}
+
+// Another design's callbacks whose names had to step aside (a name another
+// handler has in another case, a name of the program or the project) are
+// that design's, also without its declarations module.
+TEST_F(Designs, AnotherDesignsCallbacksOfChangedNamesStay) {
+  std::string ui = kt::ReadFile(kt::FixtureFile("cleanup/demo.ui"));
+  ui = Renamed(Renamed(Renamed(ui, "on_cancel_clicked", "On_Ok_Clicked"), "on_help_clicked", "order"),
+               "on_main_destroy", "kelto_connect");
+  kt::WriteFile(proj / "order.ui", ui);
+  kt::WriteFile(proj / "notes.ui", NotesDesign());
+  for (const char *d : {"order.ui", "notes.ui"}) ASSERT_EQ(Run({d, "-T"}).exitCode, 0);
+  for (const char *f : {"On_Ok_Clicked_.bas", "order_.bas", "kelto_connect_.bas"})
+    ASSERT_TRUE(kt::Exists(proj / f)) << f;
+  ASSERT_EQ(std::remove((proj / "order_kelto.bas").c_str()), 0);
+  kt::RunResult r = Run({"notes.ui", "-N", "-A", "-T"});
+  ASSERT_EQ(r.exitCode, 0) << r.text();
+  EXPECT_NE(Section(r.text()).find("Marking: there are 0 files deprecated!"), std::string::npos) << r.text();
+  for (const char *f : {"On_Ok_Clicked_.bas", "order_.bas", "kelto_connect_.bas"})
+    EXPECT_TRUE(kt::Exists(proj / f)) << f;
+}
+
+// A handler keeps its callback's name, and so its code, when a handler of a
+// name that steps aside for it comes or goes before it in the design.
+TEST_F(Designs, ACallbackKeepsItsNameWhenAnotherHandlerComesOrGoes) {
+  const std::string demo = kt::ReadFile(kt::FixtureFile("cleanup/demo.ui"));
+  const std::string twins = Renamed(demo, "on_main_destroy", "on-ok-clicked");
+  for (bool goes : {true, false}) {
+    SCOPED_TRACE(goes ? "goes" : "comes");
+    kt::WriteFile(proj / "order.ui", goes ? twins : demo);
+    ASSERT_EQ(Run({"order.ui", "-T"}).exitCode, 0);
+    const std::string mine = goes ? "on_ok_clicked_" : "on_ok_clicked";
+    ASSERT_TRUE(kt::FillCallback(proj / (mine + ".bas")));
+    kt::WriteFile(proj / "order.ui", goes ? Without(demo, "on_main_destroy") : twins);
+    kt::RunResult r = Run({"order.ui", "-T", "-A"});
+    ASSERT_EQ(r.exitCode, 0) << r.text();
+    EXPECT_NE(kt::ReadFile(proj / "order_kelto.bas").find("  CASE \"on_ok_clicked\"\n    RETURN CAST(GCallback, @" + mine + ")\n"),
+              std::string::npos)
+        << r.text();
+    EXPECT_NE(kt::ReadFile(proj / (mine + ".bas")).find("my own code"), std::string::npos);
+    EXPECT_EQ(r.text().find(mine + ".bas >>"), std::string::npos) << r.text();
+    if (goes) {
+      // It comes back: both keep their callbacks, and the file of the one
+      // is not called an earlier version's file of the other.
+      kt::WriteFile(proj / "order.ui", twins);
+      r = Run({"order.ui", "-T"});
+      ASSERT_EQ(r.exitCode, 0) << r.text();
+      EXPECT_NE(r.text().find("  on-ok-clicked -> on_ok_clicked (on_ok_clicked.bas)\n"
+                              "  on_ok_clicked -> on_ok_clicked_ (on_ok_clicked_.bas)\n"),
+                std::string::npos)
+          << r.text();
+    }
+    Empty();
+  }
+}
+
 // Two handlers renamed in Glade, one callback filled in, one untouched: the
 // report says which old file holds code, and "-A" keeps that one, names it
 // with the reason, and moves the untouched one to the trash. "-a" then asks

@@ -275,16 +275,24 @@ TEST_F(CleanupRun, RenamedHandlerOfASignalWithDashesIsLinked) {
   kt::RunResult r = Run({"demo.ui", "-T"});
   ASSERT_EQ(r.exitCode, 0) << r.text();
   ASSERT_TRUE(kt::Exists(proj / "on_main_button_press_event.bas")) << r.text();
+  // The link names the new callback's file, also where the handler's name
+  // is no FreeBASIC name.
   const std::string from = "handler=\"on_main_button_press_event\"";
-  ui.replace(ui.find(from), from.size(), "handler=\"main_pressed\"");
-  kt::WriteFile(proj / "demo.ui", ui);
-  r = Run({"demo.ui", "-N"});
-  ASSERT_EQ(r.exitCode, 0) << r.text();
-  std::smatch m;
-  const std::string text = r.text();
-  ASSERT_TRUE(std::regex_search(text, m, std::regex("\n +on_main_button_press_event\\.bas([^\n]*)\n"))) << text;
-  EXPECT_NE(m[1].str().find(" -> main_pressed.bas"), std::string::npos) << text;
-  EXPECT_NE(m[1].str().find("main \"button-press-event\""), std::string::npos) << text;
+  const size_t at2 = ui.find(from);
+  for (const auto &c : {std::pair<const char *, const char *>{"main_pressed", "main_pressed.bas"},
+                        {"main-pressed", "main_pressed.bas"},
+                        {"close", "close_.bas"}}) {
+    std::string renamed = ui;
+    renamed.replace(at2, from.size(), std::string("handler=\"") + c.first + "\"");
+    kt::WriteFile(proj / "demo.ui", renamed);
+    r = Run({"demo.ui", "-N"});
+    ASSERT_EQ(r.exitCode, 0) << r.text();
+    std::smatch m;
+    const std::string text = r.text();
+    ASSERT_TRUE(std::regex_search(text, m, std::regex("\n +on_main_button_press_event\\.bas([^\n]*)\n"))) << text;
+    EXPECT_NE(m[1].str().find(std::string(" -> ") + c.second + ":"), std::string::npos) << c.first << text;
+    EXPECT_NE(m[1].str().find("main \"button-press-event\""), std::string::npos) << text;
+  }
 }
 
 TEST_F(CleanupRun, OneFileIsAskedWithDashAAndDeletedWithDashCapitalA) {
