@@ -5,14 +5,14 @@
 # the report gives, over the corpus.
 pkg_check_modules(GTK2RUN REQUIRED IMPORTED_TARGET gtk+-2.0)
 pkg_check_modules(GTK3RUN REQUIRED IMPORTED_TARGET gtk+-3.0)
+pkg_check_modules(GMODULERUN REQUIRED IMPORTED_TARGET gmodule-2.0)
 foreach(v 2 3)
   add_executable(gtkrun_probe${v} ${CMAKE_CURRENT_SOURCE_DIR}/gtkrun_probe.c)
   target_compile_options(gtkrun_probe${v} PRIVATE -Wno-deprecated-declarations)
-  target_link_libraries(gtkrun_probe${v} PRIVATE PkgConfig::GTK${v}RUN)
+  target_link_libraries(gtkrun_probe${v} PRIVATE PkgConfig::GTK${v}RUN PkgConfig::GMODULERUN)
 endforeach()
 # The connection of the signals through the declarations module's table,
 # done as the sketched program does it, with GTK 2, GTK 3 and libglade.
-pkg_check_modules(GMODULERUN REQUIRED IMPORTED_TARGET gmodule-2.0)
 foreach(v 2 3)
   add_executable(signalrun_probe${v} ${CMAKE_CURRENT_SOURCE_DIR}/signalrun_probe.c)
   target_compile_options(signalrun_probe${v} PRIVATE -Wno-deprecated-declarations)

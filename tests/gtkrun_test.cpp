@@ -1,8 +1,10 @@
 // The start of sketched programs with the real GTK libraries: for each
 // GtkBuilder design of the corpus, the program's report names a main window
 // and a GTK version; the probe of that GTK major version then loads the
-// design without an error or a critical, shows that window, and ends when the
-// window is closed. The designs without a requirement that need GTK 3
+// design without an error or a critical, connects its signals as the sketch's
+// table does, shows that window, and ends when the window is closed, by the
+// quit the sketch has (the main program's, or the one in the new file of the
+// design's own destroy callback). The designs without a requirement that need GTK 3
 // (GtkGrid, GtkBox) abort with GTK 2: the version rule is what makes them run.
 // Three small designs add a GtkApplicationWindow, dialogs alone, and a menu
 // model and style classes (markup GTK 2 cannot read) without a requirement.
@@ -23,8 +25,58 @@ namespace {
 
 constexpr int PROBE_SAFETY_NET_MS = 300000;
 
-kt::RunResult Probe(int major, const std::string &dir, const std::string &file, const std::string &id) {
-  kt::RunOptions o = kt::RunOptions::Args({file, id}, dir);
+std::vector<std::string> Lines(const std::string &text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The handler names of the declarations module's table, as FreeBASIC reads
+// its CASE expressions: "literal" pieces and CHR(codes) joined by "&".
+std::vector<std::string> TableNames(const std::string &kelto) {
+  std::vector<std::string> names;
+  std::string text = kelto;
+  for (size_t at; (at = text.find(" _\n")) != std::string::npos;) {
+    const size_t next = text.find_first_not_of(' ', at + 3);
+    text.replace(at, next - at, " ");
+  }
+  for (const std::string &line : Lines(text)) {
+    if (line.rfind("  CASE ", 0) != 0) continue;
+    std::string name;
+    for (size_t i = 7; i < line.size();) {
+      if (line[i] == '"') {
+        const size_t end = line.find('"', i + 1);
+        name += line.substr(i + 1, end - i - 1);
+        i = end + 1;
+      } else if (line.compare(i, 4, "CHR(") == 0) {
+        const size_t end = line.find(')', i);
+        std::istringstream codes(line.substr(i + 4, end - i - 4));
+        for (std::string code; std::getline(codes, code, ',');) name += static_cast<char>(std::stoi(code));
+        i = end + 1;
+      } else {
+        ++i; // " & "
+      }
+    }
+    names.push_back(name);
+  }
+  return names;
+}
+
+// The procedures of the table's CASEs, in its order.
+std::vector<std::string> TableRoutines(const std::string &kelto) {
+  std::vector<std::string> routines;
+  const std::string key = "    RETURN CAST(GCallback, @";
+  for (const std::string &line : Lines(kelto))
+    if (line.rfind(key, 0) == 0) routines.push_back(line.substr(key.size(), line.size() - key.size() - 1));
+  return routines;
+}
+
+kt::RunResult Probe(int major, const std::string &dir, const std::string &file, const std::string &id,
+                    const std::vector<std::string> &connection = {}) {
+  std::vector<std::string> args = {file, id};
+  args.insert(args.end(), connection.begin(), connection.end());
+  kt::RunOptions o = kt::RunOptions::Args(args, dir);
   o.display = true;
   // GTK's own allocations are no leaks of the probe's (sanitizer builds).
   o.env = {"G_DEBUG=fatal-criticals", "ASAN_OPTIONS=detect_leaks=0"};
@@ -54,16 +106,33 @@ TEST(GtkRun, CorpusDesignsStartWithTheirMainWindowAndEndWhenItCloses) {
     SCOPED_TRACE(f);
     kt::TempDir tmp;
     kt::CopyFile(path, tmp / f);
-    const kt::RunResult r = kt::Run(prog.exe(), kt::RunOptions::Args({f, "-N"}, tmp.path()));
+    const kt::RunResult r = kt::Run(prog.exe(), kt::RunOptions::Args({f, "-T"}, tmp.path()));
     ASSERT_EQ(r.exitCode, 0) << r.text();
     const std::string version = kt::ReportRow(r.text(), " GTK version: "), main = kt::ReportRow(r.text(), " main window: ");
     const std::string id = main.substr(0, main.find(' '));
     ASSERT_FALSE(id.empty() || id == "none" || id == "<missing>") << r.text();
     const int major = version.rfind("3", 0) == 0 ? 3 : 2;
-    const kt::RunResult p = Probe(major, tmp.path(), f, id);
+    // The end as the sketch has it: the main program's quit, or the quit in
+    // the new file of the design's own destroy callback; every signal
+    // connected through the table.
+    const std::string name = f.substr(0, f.rfind('.'));
+    const std::string kelto = kt::ReadFile(tmp / (name + "_kelto.bas"));
+    const bool mainquits = kt::ReadFile(tmp / (name + ".bas")).find("\"destroy\", G_CALLBACK(@gtk_main_quit), 0)") !=
+                           std::string::npos;
+    std::vector<std::string> connection = {mainquits ? "main" : "design"};
+    const std::vector<std::string> handlers = TableNames(kelto), routines = TableRoutines(kelto);
+    ASSERT_EQ(handlers.size(), routines.size()) << kelto;
+    for (size_t i = 0; i < handlers.size(); ++i)
+      connection.push_back(
+          (kt::ReadFile(tmp / (routines[i] + ".bas")).find("\ngtk_main_quit()\n") != std::string::npos ? "Q" : "N") +
+          handlers[i]);
+    const kt::RunResult p = Probe(major, tmp.path(), f, id, connection);
     EXPECT_FALSE(p.timedOut);
     EXPECT_EQ(p.exitCode, 0) << "GTK " << major << ", main window " << id << ":\n" << p.output;
     EXPECT_EQ(p.output.find("CRITICAL"), std::string::npos) << p.output;
+    // Every handler of the design has its callback in the table, or is a
+    // function of the program's libraries.
+    EXPECT_EQ(p.output.find("Could not find signal handler"), std::string::npos) << p.output;
     ++run;
     // Without the file's requirement: GTK 2 could not build it.
     if (version.find("(the file's requirement)") == std::string::npos && major == 3) {
@@ -151,44 +220,6 @@ TEST(GladeRun, GuiInCodeTakesRelativeFilesFromTheExecutablesFolder) {
 #endif
 
 namespace {
-
-std::vector<std::string> Lines(const std::string &text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// The handler names of the declarations module's table, as FreeBASIC reads
-// its CASE expressions: "literal" pieces and CHR(codes) joined by "&".
-std::vector<std::string> TableNames(const std::string &kelto) {
-  std::vector<std::string> names;
-  std::string text = kelto;
-  for (size_t at; (at = text.find(" _\n")) != std::string::npos;) {
-    const size_t next = text.find_first_not_of(' ', at + 3);
-    text.replace(at, next - at, " ");
-  }
-  for (const std::string &line : Lines(text)) {
-    if (line.rfind("  CASE ", 0) != 0) continue;
-    std::string name;
-    for (size_t i = 7; i < line.size();) {
-      if (line[i] == '"') {
-        const size_t end = line.find('"', i + 1);
-        name += line.substr(i + 1, end - i - 1);
-        i = end + 1;
-      } else if (line.compare(i, 4, "CHR(") == 0) {
-        const size_t end = line.find(')', i);
-        std::istringstream codes(line.substr(i + 4, end - i - 4));
-        for (std::string code; std::getline(codes, code, ',');) name += static_cast<char>(std::stoi(code));
-        i = end + 1;
-      } else {
-        ++i; // " & "
-      }
-    }
-    names.push_back(name);
-  }
-  return names;
-}
 
 struct Fired {
   int calls = 0, data = 0, order = 0;
