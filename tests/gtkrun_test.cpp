@@ -72,6 +72,27 @@ std::vector<std::string> TableRoutines(const std::string &kelto) {
   return routines;
 }
 
+// The start probes' arguments for the connection and the end of the sketch
+// beside the design FILE in dir: "main" when the main program connects the
+// quit, else "design" (the design's own destroy callback quits), then each
+// handler of the table, "Q" before it when its callback's file quits, "N"
+// when not.
+std::vector<std::string> SketchConnection(const std::string &dir, const std::string &file) {
+  const std::string name = dir + "/" + file.substr(0, file.rfind('.'));
+  const std::string kelto = kt::ReadFile(name + "_kelto.bas");
+  const bool mainquits =
+      kt::ReadFile(name + ".bas").find("\"destroy\", G_CALLBACK(@gtk_main_quit), 0)") != std::string::npos;
+  std::vector<std::string> connection = {mainquits ? "main" : "design"};
+  const std::vector<std::string> handlers = TableNames(kelto), routines = TableRoutines(kelto);
+  EXPECT_EQ(handlers.size(), routines.size()) << kelto;
+  for (size_t i = 0; i < handlers.size() && i < routines.size(); ++i)
+    connection.push_back(
+        (kt::ReadFile(dir + "/" + routines[i] + ".bas").find("\ngtk_main_quit()\n") != std::string::npos ? "Q"
+                                                                                                          : "N") +
+        handlers[i]);
+  return connection;
+}
+
 kt::RunResult Probe(int major, const std::string &dir, const std::string &file, const std::string &id,
                     const std::vector<std::string> &connection = {}) {
   std::vector<std::string> args = {file, id};
@@ -112,21 +133,7 @@ TEST(GtkRun, CorpusDesignsStartWithTheirMainWindowAndEndWhenItCloses) {
     const std::string id = main.substr(0, main.find(' '));
     ASSERT_FALSE(id.empty() || id == "none" || id == "<missing>") << r.text();
     const int major = version.rfind("3", 0) == 0 ? 3 : 2;
-    // The end as the sketch has it: the main program's quit, or the quit in
-    // the new file of the design's own destroy callback; every signal
-    // connected through the table.
-    const std::string name = f.substr(0, f.rfind('.'));
-    const std::string kelto = kt::ReadFile(tmp / (name + "_kelto.bas"));
-    const bool mainquits = kt::ReadFile(tmp / (name + ".bas")).find("\"destroy\", G_CALLBACK(@gtk_main_quit), 0)") !=
-                           std::string::npos;
-    std::vector<std::string> connection = {mainquits ? "main" : "design"};
-    const std::vector<std::string> handlers = TableNames(kelto), routines = TableRoutines(kelto);
-    ASSERT_EQ(handlers.size(), routines.size()) << kelto;
-    for (size_t i = 0; i < handlers.size(); ++i)
-      connection.push_back(
-          (kt::ReadFile(tmp / (routines[i] + ".bas")).find("\ngtk_main_quit()\n") != std::string::npos ? "Q" : "N") +
-          handlers[i]);
-    const kt::RunResult p = Probe(major, tmp.path(), f, id, connection);
+    const kt::RunResult p = Probe(major, tmp.path(), f, id, SketchConnection(tmp.path(), f));
     EXPECT_FALSE(p.timedOut);
     EXPECT_EQ(p.exitCode, 0) << "GTK " << major << ", main window " << id << ":\n" << p.output;
     EXPECT_EQ(p.output.find("CRITICAL"), std::string::npos) << p.output;
@@ -158,8 +165,9 @@ kt::RunResult GladeProbe(const std::vector<std::string> &args, const std::string
 } // namespace
 
 // libglade designs load from the file and, as with the GUI in the code, from
-// memory with the file name beside the executable; both show the main window
-// and end when it is closed.
+// memory with the file name beside the executable; both connect the signals
+// as the sketch's table does, show the main window and end when it is
+// closed, by the quit the sketch has.
 TEST(GladeRun, CorpusDesignsStartFromTheFileAndFromTheCode) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   kt::ProgramCopy prog;
@@ -169,14 +177,18 @@ TEST(GladeRun, CorpusDesignsStartFromTheFileAndFromTheCode) {
     SCOPED_TRACE(f);
     kt::TempDir tmp;
     kt::CopyFile(kt::CorpusFile(f), tmp / f);
-    const kt::RunResult r = kt::Run(prog.exe(), kt::RunOptions::Args({f, "-N"}, tmp.path()));
+    const kt::RunResult r = kt::Run(prog.exe(), kt::RunOptions::Args({f, "-T"}, tmp.path()));
     ASSERT_EQ(r.exitCode, 0) << r.text();
     const std::string main = kt::ReportRow(r.text(), " main window: ");
     const std::string id = main.substr(0, main.find(' '));
+    const std::vector<std::string> connection = SketchConnection(tmp.path(), f);
     for (const char *mode : {"file", "code"}) {
-      const kt::RunResult p = GladeProbe({mode, tmp / f, id}, tmp.path());
+      std::vector<std::string> args = {mode, tmp / f, id, "-"};
+      args.insert(args.end(), connection.begin(), connection.end());
+      const kt::RunResult p = GladeProbe(args, tmp.path());
       EXPECT_EQ(p.exitCode, 0) << mode << ", main window " << id << ":\n" << p.output;
       EXPECT_EQ(p.output.find("CRITICAL"), std::string::npos) << p.output;
+      EXPECT_EQ(p.output.find("Could not find signal handler"), std::string::npos) << p.output;
     }
     ++run;
   }
