@@ -79,9 +79,10 @@ std::vector<std::string> TableRoutines(const std::string &kelto) {
 // when not.
 std::vector<std::string> SketchConnection(const std::string &dir, const std::string &file) {
   const std::string name = dir + "/" + file.substr(0, file.rfind('.'));
-  const std::string kelto = kt::ReadFile(name + "_kelto.bas");
-  const bool mainquits =
-      kt::ReadFile(name + ".bas").find("\"destroy\", G_CALLBACK(@gtk_main_quit), 0)") != std::string::npos;
+  const std::string kelto = kt::ReadFile(name + "_kelto.bas"), bas = kt::ReadFile(name + ".bas");
+  EXPECT_NE(kelto.find("SUB kelto_connect("), std::string::npos) << name;
+  EXPECT_NE(bas.find("    kelto_connect(0) '"), std::string::npos) << name;
+  const bool mainquits = bas.find("\"destroy\", G_CALLBACK(@gtk_main_quit), 0)") != std::string::npos;
   std::vector<std::string> connection = {mainquits ? "main" : "design"};
   const std::vector<std::string> handlers = TableNames(kelto), routines = TableRoutines(kelto);
   EXPECT_EQ(handlers.size(), routines.size()) << kelto;
