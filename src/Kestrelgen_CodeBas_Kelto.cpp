@@ -313,8 +313,13 @@ void CODINGKELTOCONNECT(const XMLDATA &project) {
                                                        : std::string("glade_xml_signal_autoconnect")) +
                ", which finds only\n"
                "' what the program exports: the table connects every signal here first,\n"
-               "' which leaves that call nothing. Write kelto_connect(0) in its place.\n"
-               "kelto_connect(0)\n";
+               "' which leaves that call nothing. Write kelto_connect(" + p.OLDCONNECTDATA() +
+               ") in its place.\n";
+    // Its data may name what is declared after this module: until the main
+    // program calls the table itself, each callback gets 0.
+    if (p.OLDCONNECTDATA() != "0")
+      CODEBUF += "' Until then each callback gets 0 as its data, not " + p.OLDCONNECTDATA() + ".\n";
+    CODEBUF += "kelto_connect(0)\n";
   }
 }
 

@@ -175,6 +175,9 @@ public:
   // connects them through its table first, which leaves that call nothing.
   bool OLDCONNECT = false;
   std::string OLDCONNECTCALL;
+  // The data argument of that call as written there ("0" for libglade's,
+  // which takes none): the one kelto_connect is to be given in its place.
+  std::string OLDCONNECTDATA() const;
   // Ids of the GUI-XML that name no variable of the generated program (see
   // FBNAME), in file order; and the callback names that get no callback
   // file: those CHECKHANDLERNAME refuses, keywords, and names equal to an

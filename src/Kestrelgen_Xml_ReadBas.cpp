@@ -42,6 +42,31 @@ void XMLDATA::FINDBAS(const std::string &text, const std::string &key,
   field = v;
 }
 
+std::string XMLDATA::OLDCONNECTDATA() const {
+  const std::string head = "gtk_builder_connect_signals(";
+  const size_t at = OLDCONNECTCALL.find(head);
+  if (at == std::string::npos) return "0";
+  // The second argument: after the first comma outside parentheses and
+  // string literals, up to the call's closing parenthesis.
+  int depth = 0;
+  bool quoted = false;
+  size_t comma = std::string::npos;
+  for (size_t i = at + head.size(); i < OLDCONNECTCALL.size(); ++i) {
+    const char c = OLDCONNECTCALL[i];
+    if (c == '"') quoted = !quoted;
+    if (quoted || c == '"') continue;
+    if (c == '(') ++depth;
+    if (c == ',' && depth == 0 && comma == std::string::npos) comma = i;
+    if (c != ')') continue;
+    if (depth-- > 0) continue;
+    if (comma == std::string::npos) break;
+    const size_t b = OLDCONNECTCALL.find_first_not_of(" \t", comma + 1);
+    const size_t e = OLDCONNECTCALL.find_last_not_of(" \t", i - 1);
+    return b < i && e != std::string::npos && e >= b ? OLDCONNECTCALL.substr(b, e - b + 1) : "0";
+  }
+  return "0";
+}
+
 void XMLDATA::READBAS() {
   const std::string fname = NAME + ".bas";
   std::string text;

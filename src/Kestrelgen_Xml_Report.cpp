@@ -69,7 +69,8 @@ void XMLDATA::REPORT(int32_t existing, int32_t unwritable, bool mainfound) {
     UI->RAUS(T("none") + " (" +
              T("the design has no window with an id: the program shows nothing") + ")\n");
   if (OLDCONNECT)
-    UI->RAUS(T(" connection ") + ": " + SHOWNAME(OLDCONNECTCALL) + " -> kelto_connect(0) (" +
+    UI->RAUS(T(" connection ") + ": " + SHOWNAME(OLDCONNECTCALL) + " -> kelto_connect(" +
+             SHOWNAME(OLDCONNECTDATA()) + ") (" +
              T("write it so in the main program; until then the declarations module connects the signals itself") +
              ")\n");
   if (!UNKNOWNCLASSES.empty()) {

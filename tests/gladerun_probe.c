@@ -6,8 +6,12 @@
  * gtk_main_quit to its destroy signal, show it and run the main loop; once
  * the display has mapped the window it gets the delete event of the window
  * manager's close button. The folder of FILE stands for the executable's folder.
- * Usage: gladerun_probe file|code FILE MAINID [IMAGEID]; with IMAGEID, that
- * GtkImage must have the pixbuf its relative file name names.
+ * Usage: gladerun_probe file|code FILE MAINID [IMAGEID|- [main|design
+ * NAME...]]; with IMAGEID, that GtkImage must have the pixbuf its relative
+ * file name names. With "main" or "design" the design's signals are
+ * connected as the declarations module's kelto_connect does (NAME as
+ * tableprobe.h takes it), and gtk_main_quit is connected to the main
+ * window's destroy only with "main", as the main program does.
  * Exit 0 when the loop ended through the window's destroy; 2 when the file
  * does not load, 3 when MAINID is no window, 4 when showing the window does
  * not map it or closing it does not destroy it, 5 when the image has no
@@ -20,10 +24,14 @@
 #include <string.h>
 
 #include "startprobe.h"
+#include "tableprobe.h"
 
-/* The first field of the loader's private part: the parsed design. */
+/* The first fields of the loader's private part, as the declarations
+ * module declares them: the parsed design and the table of its signals. */
 struct PRIVATE {
   GladeInterface *tree;
+  gpointer tooltips;
+  GHashTable *name_hash, *signals;
 };
 
 /* The load of the GUI carried in the code, as the declarations module
@@ -48,8 +56,9 @@ static GladeXML *load_from_code(const char *file) {
 
 int main(int argc, char **argv) {
   STARTPROBE_INIT(&argc, &argv, "gladerun_probe");
-  if (argc < 4 || argc > 5 || (strcmp(argv[1], "file") != 0 && strcmp(argv[1], "code") != 0)) {
-    fprintf(stderr, "usage: gladerun_probe file|code FILE MAINID [IMAGEID]\n");
+  if (argc < 4 || (argc > 5 && strcmp(argv[5], "main") != 0 && strcmp(argv[5], "design") != 0) ||
+      (strcmp(argv[1], "file") != 0 && strcmp(argv[1], "code") != 0)) {
+    fprintf(stderr, "usage: gladerun_probe file|code FILE MAINID [IMAGEID|- [main|design NAME...]]\n");
     return 1;
   }
   GladeXML *xml = strcmp(argv[1], "file") == 0 ? glade_xml_new(argv[2], NULL, NULL) : load_from_code(argv[2]);
@@ -62,12 +71,20 @@ int main(int argc, char **argv) {
     fprintf(stderr, "gladerun_probe: %s is no window\n", argv[3]);
     return 3;
   }
-  if (argc == 5) {
+  if (argc >= 5 && strcmp(argv[4], "-") != 0) {
     GtkWidget *image = glade_xml_get_widget(xml, argv[4]);
     if (!image || !GTK_IS_IMAGE(image) || !gtk_image_get_pixbuf(GTK_IMAGE(image))) {
       fprintf(stderr, "gladerun_probe: %s has no pixbuf\n", argv[4]);
       return 5;
     }
+  }
+  if (argc > 5) {
+    startprobe_quit = strcmp(argv[5], "main") == 0;
+    tableprobe_names = argv + 6;
+    tableprobe_count = argc - 6;
+    /* kelto_connect(0) */
+    glade_xml_signal_autoconnect_full(xml, TABLEPROBE_GLADECONNECT, NULL);
+    g_hash_table_remove_all(((struct PRIVATE *)xml->priv)->signals);
   }
   const int status = STARTPROBE_RUN(window, "gladerun_probe");
   g_object_unref(xml);

@@ -1,8 +1,10 @@
 // The start of sketched programs with the real GTK libraries: for each
 // GtkBuilder design of the corpus, the program's report names a main window
 // and a GTK version; the probe of that GTK major version then loads the
-// design without an error or a critical, shows that window, and ends when the
-// window is closed. The designs without a requirement that need GTK 3
+// design without an error or a critical, connects its signals as the sketch's
+// table does, shows that window, and ends when the window is closed, by the
+// quit the sketch has (the main program's, or the one in the new file of the
+// design's own destroy callback). The designs without a requirement that need GTK 3
 // (GtkGrid, GtkBox) abort with GTK 2: the version rule is what makes them run.
 // Three small designs add a GtkApplicationWindow, dialogs alone, and a menu
 // model and style classes (markup GTK 2 cannot read) without a requirement.
@@ -23,8 +25,80 @@ namespace {
 
 constexpr int PROBE_SAFETY_NET_MS = 300000;
 
-kt::RunResult Probe(int major, const std::string &dir, const std::string &file, const std::string &id) {
-  kt::RunOptions o = kt::RunOptions::Args({file, id}, dir);
+std::vector<std::string> Lines(const std::string &text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The handler names of the declarations module's table, as FreeBASIC reads
+// its CASE expressions: "literal" pieces and CHR(codes) joined by "&".
+std::vector<std::string> TableNames(const std::string &kelto) {
+  std::vector<std::string> names;
+  std::string text = kelto;
+  for (size_t at; (at = text.find(" _\n")) != std::string::npos;) {
+    const size_t next = text.find_first_not_of(' ', at + 3);
+    text.replace(at, next - at, " ");
+  }
+  for (const std::string &line : Lines(text)) {
+    if (line.rfind("  CASE ", 0) != 0) continue;
+    std::string name;
+    for (size_t i = 7; i < line.size();) {
+      if (line[i] == '"') {
+        const size_t end = line.find('"', i + 1);
+        name += line.substr(i + 1, end - i - 1);
+        i = end + 1;
+      } else if (line.compare(i, 4, "CHR(") == 0) {
+        const size_t end = line.find(')', i);
+        std::istringstream codes(line.substr(i + 4, end - i - 4));
+        for (std::string code; std::getline(codes, code, ',');) name += static_cast<char>(std::stoi(code));
+        i = end + 1;
+      } else {
+        ++i; // " & "
+      }
+    }
+    names.push_back(name);
+  }
+  return names;
+}
+
+// The procedures of the table's CASEs, in its order.
+std::vector<std::string> TableRoutines(const std::string &kelto) {
+  std::vector<std::string> routines;
+  const std::string key = "    RETURN CAST(GCallback, @";
+  for (const std::string &line : Lines(kelto))
+    if (line.rfind(key, 0) == 0) routines.push_back(line.substr(key.size(), line.size() - key.size() - 1));
+  return routines;
+}
+
+// The start probes' arguments for the connection and the end of the sketch
+// beside the design FILE in dir: "main" when the main program connects the
+// quit, else "design" (the design's own destroy callback quits), then each
+// handler of the table, "Q" before it when its callback's file quits, "N"
+// when not.
+std::vector<std::string> SketchConnection(const std::string &dir, const std::string &file) {
+  const std::string name = dir + "/" + file.substr(0, file.rfind('.'));
+  const std::string kelto = kt::ReadFile(name + "_kelto.bas"), bas = kt::ReadFile(name + ".bas");
+  EXPECT_NE(kelto.find("SUB kelto_connect("), std::string::npos) << name;
+  EXPECT_NE(bas.find("    kelto_connect(0) '"), std::string::npos) << name;
+  const bool mainquits = bas.find("\"destroy\", G_CALLBACK(@gtk_main_quit), 0)") != std::string::npos;
+  std::vector<std::string> connection = {mainquits ? "main" : "design"};
+  const std::vector<std::string> handlers = TableNames(kelto), routines = TableRoutines(kelto);
+  EXPECT_EQ(handlers.size(), routines.size()) << kelto;
+  for (size_t i = 0; i < handlers.size() && i < routines.size(); ++i)
+    connection.push_back(
+        (kt::ReadFile(dir + "/" + routines[i] + ".bas").find("\ngtk_main_quit()\n") != std::string::npos ? "Q"
+                                                                                                          : "N") +
+        handlers[i]);
+  return connection;
+}
+
+kt::RunResult Probe(int major, const std::string &dir, const std::string &file, const std::string &id,
+                    const std::vector<std::string> &connection = {}) {
+  std::vector<std::string> args = {file, id};
+  args.insert(args.end(), connection.begin(), connection.end());
+  kt::RunOptions o = kt::RunOptions::Args(args, dir);
   o.display = true;
   // GTK's own allocations are no leaks of the probe's (sanitizer builds).
   o.env = {"G_DEBUG=fatal-criticals", "ASAN_OPTIONS=detect_leaks=0"};
@@ -54,16 +128,19 @@ TEST(GtkRun, CorpusDesignsStartWithTheirMainWindowAndEndWhenItCloses) {
     SCOPED_TRACE(f);
     kt::TempDir tmp;
     kt::CopyFile(path, tmp / f);
-    const kt::RunResult r = kt::Run(prog.exe(), kt::RunOptions::Args({f, "-N"}, tmp.path()));
+    const kt::RunResult r = kt::Run(prog.exe(), kt::RunOptions::Args({f, "-T"}, tmp.path()));
     ASSERT_EQ(r.exitCode, 0) << r.text();
     const std::string version = kt::ReportRow(r.text(), " GTK version: "), main = kt::ReportRow(r.text(), " main window: ");
     const std::string id = main.substr(0, main.find(' '));
     ASSERT_FALSE(id.empty() || id == "none" || id == "<missing>") << r.text();
     const int major = version.rfind("3", 0) == 0 ? 3 : 2;
-    const kt::RunResult p = Probe(major, tmp.path(), f, id);
+    const kt::RunResult p = Probe(major, tmp.path(), f, id, SketchConnection(tmp.path(), f));
     EXPECT_FALSE(p.timedOut);
     EXPECT_EQ(p.exitCode, 0) << "GTK " << major << ", main window " << id << ":\n" << p.output;
     EXPECT_EQ(p.output.find("CRITICAL"), std::string::npos) << p.output;
+    // Every handler of the design has its callback in the table, or is a
+    // function of the program's libraries.
+    EXPECT_EQ(p.output.find("Could not find signal handler"), std::string::npos) << p.output;
     ++run;
     // Without the file's requirement: GTK 2 could not build it.
     if (version.find("(the file's requirement)") == std::string::npos && major == 3) {
@@ -89,8 +166,9 @@ kt::RunResult GladeProbe(const std::vector<std::string> &args, const std::string
 } // namespace
 
 // libglade designs load from the file and, as with the GUI in the code, from
-// memory with the file name beside the executable; both show the main window
-// and end when it is closed.
+// memory with the file name beside the executable; both connect the signals
+// as the sketch's table does, show the main window and end when it is
+// closed, by the quit the sketch has.
 TEST(GladeRun, CorpusDesignsStartFromTheFileAndFromTheCode) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   kt::ProgramCopy prog;
@@ -100,14 +178,18 @@ TEST(GladeRun, CorpusDesignsStartFromTheFileAndFromTheCode) {
     SCOPED_TRACE(f);
     kt::TempDir tmp;
     kt::CopyFile(kt::CorpusFile(f), tmp / f);
-    const kt::RunResult r = kt::Run(prog.exe(), kt::RunOptions::Args({f, "-N"}, tmp.path()));
+    const kt::RunResult r = kt::Run(prog.exe(), kt::RunOptions::Args({f, "-T"}, tmp.path()));
     ASSERT_EQ(r.exitCode, 0) << r.text();
     const std::string main = kt::ReportRow(r.text(), " main window: ");
     const std::string id = main.substr(0, main.find(' '));
+    const std::vector<std::string> connection = SketchConnection(tmp.path(), f);
     for (const char *mode : {"file", "code"}) {
-      const kt::RunResult p = GladeProbe({mode, tmp / f, id}, tmp.path());
+      std::vector<std::string> args = {mode, tmp / f, id, "-"};
+      args.insert(args.end(), connection.begin(), connection.end());
+      const kt::RunResult p = GladeProbe(args, tmp.path());
       EXPECT_EQ(p.exitCode, 0) << mode << ", main window " << id << ":\n" << p.output;
       EXPECT_EQ(p.output.find("CRITICAL"), std::string::npos) << p.output;
+      EXPECT_EQ(p.output.find("Could not find signal handler"), std::string::npos) << p.output;
     }
     ++run;
   }
@@ -151,44 +233,6 @@ TEST(GladeRun, GuiInCodeTakesRelativeFilesFromTheExecutablesFolder) {
 #endif
 
 namespace {
-
-std::vector<std::string> Lines(const std::string &text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// The handler names of the declarations module's table, as FreeBASIC reads
-// its CASE expressions: "literal" pieces and CHR(codes) joined by "&".
-std::vector<std::string> TableNames(const std::string &kelto) {
-  std::vector<std::string> names;
-  std::string text = kelto;
-  for (size_t at; (at = text.find(" _\n")) != std::string::npos;) {
-    const size_t next = text.find_first_not_of(' ', at + 3);
-    text.replace(at, next - at, " ");
-  }
-  for (const std::string &line : Lines(text)) {
-    if (line.rfind("  CASE ", 0) != 0) continue;
-    std::string name;
-    for (size_t i = 7; i < line.size();) {
-      if (line[i] == '"') {
-        const size_t end = line.find('"', i + 1);
-        name += line.substr(i + 1, end - i - 1);
-        i = end + 1;
-      } else if (line.compare(i, 4, "CHR(") == 0) {
-        const size_t end = line.find(')', i);
-        std::istringstream codes(line.substr(i + 4, end - i - 4));
-        for (std::string code; std::getline(codes, code, ',');) name += static_cast<char>(std::stoi(code));
-        i = end + 1;
-      } else {
-        ++i; // " & "
-      }
-    }
-    names.push_back(name);
-  }
-  return names;
-}
 
 struct Fired {
   int calls = 0, data = 0, order = 0;

@@ -2,7 +2,8 @@
  * program's declarations module does (its table of callbacks by handler
  * name, the loader's connection with every flag, GTK's own functions looked
  * up in the program), then fires them and reports each callback's calls.
- * Built against GTK 2 and GTK 3 (GtkBuilder) and against libglade.
+ * Built against GTK 2 and GTK 3 (GtkBuilder) and against libglade; the
+ * connection is tableprobe.h's, with this probe's callbacks as its table.
  * Usage: signalrun_probe builder|glade new|old FILE MAINID HANDLER...
  * The handlers are the names of the table, in its order; "old" then calls
  * the loader's own connection as well, as a main program of an earlier
@@ -13,13 +14,14 @@
  * the connection's, O whether it ran after the probe's own handler of the
  * same emission), and "hidden=0|1" for the label gtk_widget_hide hid.
  * Exit 0, or 2 when the file does not load. */
-#include <gmodule.h>
 #include <gtk/gtk.h>
 #include <stdio.h>
 #include <string.h>
 #ifdef SIGNALRUN_GLADE
 #include <glade/glade.h>
 #endif
+
+#include "tableprobe.h"
 
 #define SLOTS 16
 static const char *names[SLOTS];
@@ -54,50 +56,19 @@ static GCallback slots[SLOTS] = {G_CALLBACK(slot0), G_CALLBACK(slot1), G_CALLBAC
                                  G_CALLBACK(slot8), G_CALLBACK(slot9), G_CALLBACK(slot10), G_CALLBACK(slot11),
                                  G_CALLBACK(slot12), G_CALLBACK(slot13), G_CALLBACK(slot14), G_CALLBACK(slot15)};
 
-/* kelto_callback: the table, then the program's own symbols. */
-static GCallback CALLBACK(const char *handler) {
+/* The table of kelto_callback. */
+static GCallback TABLE(const char *handler) {
   for (int i = 0; i < nslots; ++i)
     if (strcmp(names[i], handler) == 0) return slots[i];
-  gpointer proc = NULL;
-  GModule *module = g_module_open(NULL, G_MODULE_BIND_LAZY);
-  if (!g_module_symbol(module, handler, &proc)) {
-    g_log(NULL, G_LOG_LEVEL_WARNING, "Could not find signal handler '%s'", handler);
-    proc = NULL;
-  }
-  g_module_close(module);
-  return (GCallback)proc;
-}
-
-static void CONNECT(GObject *object, const char *signal, const char *handler, GObject *other,
-                    GConnectFlags flags, gpointer data) {
-  GCallback proc = CALLBACK(handler);
-  if (!proc) return;
-  if (other) g_signal_connect_object(object, signal, proc, other, flags);
-  else g_signal_connect_data(object, signal, proc, data, NULL, flags);
+  return NULL;
 }
 
 #ifdef SIGNALRUN_GLADE
-/* kelto_glade_connect */
-static void GLADECONNECT(const gchar *handler, GObject *object, const gchar *signal, const gchar *signaldata,
-                         GObject *other, gboolean isafter, gpointer data) {
-  (void)signaldata;
-  GConnectFlags flags = 0;
-  if (isafter) flags = G_CONNECT_AFTER;
-  if (other) flags |= G_CONNECT_SWAPPED;
-  CONNECT(object, signal, handler, other, flags, data);
-}
 /* The loader's private part, as the declarations module declares it. */
 struct PRIVATE {
   gpointer tree, tooltips;
   GHashTable *name_hash, *signals;
 };
-#else
-/* kelto_builder_connect */
-static void BUILDERCONNECT(GtkBuilder *builder, GObject *object, const gchar *signal, const gchar *handler,
-                           GObject *other, GConnectFlags flags, gpointer data) {
-  (void)builder;
-  CONNECT(object, signal, handler, other, flags, data);
-}
 #endif
 
 static void MINE(gpointer object, gpointer data) {
@@ -108,6 +79,7 @@ static void MINE(gpointer object, gpointer data) {
 
 int main(int argc, char **argv) {
   gtk_init(&argc, &argv);
+  tableprobe_table = TABLE;
   if (argc < 5 || argc - 5 > SLOTS) {
     fprintf(stderr, "usage: signalrun_probe builder|glade new|old FILE MAINID HANDLER...\n");
     return 1;
@@ -127,7 +99,7 @@ int main(int argc, char **argv) {
   for (GList *l = all; l; l = l->next) objects = g_slist_prepend(objects, l->data);
   g_list_free(all);
   /* kelto_connect */
-  glade_xml_signal_autoconnect_full(xml, GLADECONNECT, userdata);
+  glade_xml_signal_autoconnect_full(xml, TABLEPROBE_GLADECONNECT, userdata);
   g_hash_table_remove_all(((struct PRIVATE *)xml->priv)->signals);
   if (old) glade_xml_signal_autoconnect(xml);
 #else
@@ -141,7 +113,7 @@ int main(int argc, char **argv) {
   hidden = gtk_builder_get_object(builder, "hidden");
   objects = gtk_builder_get_objects(builder);
   /* kelto_connect */
-  gtk_builder_connect_signals_full(builder, BUILDERCONNECT, userdata);
+  gtk_builder_connect_signals_full(builder, TABLEPROBE_BUILDERCONNECT, userdata);
   if (old) gtk_builder_connect_signals(builder, userdata);
 #endif
   for (GSList *l = objects; l; l = l->next)

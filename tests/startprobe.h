@@ -4,7 +4,8 @@
  * the display has mapped the window (its map event) it gets the delete event
  * of the window manager's close button. Returns 0 when the loop ended through
  * the window's destroy; exits with 4 when showing the window does not map it
- * or closing it does not destroy it.
+ * or closing it does not destroy it, with 7 when the loop runs on after the
+ * window was closed.
  *
  * Nothing here waits for a time: the close follows the window's map event,
  * however long a busy display takes to send it, and is handled at once (a
@@ -20,6 +21,9 @@
 
 static gboolean startprobe_mapped, startprobe_destroyed;
 static const char *startprobe_name;
+/* Whether the probe connects gtk_main_quit to the main window's destroy, as
+ * the main program does unless the design's own handler there quits. */
+static gboolean startprobe_quit = TRUE;
 
 /* GTK on the test display. The virtual display of the tests hangs up on a
  * new connection now and then, without a reply, when several clients come
@@ -33,6 +37,15 @@ static void STARTPROBE_INIT(int *argc, char ***argv, const char *name) {
   exit(1);
 }
 
+/* Dispatched only when the loop was not ended by the window's destroy: it
+ * is added after the close, at the lowest priority, and an ended loop
+ * dispatches nothing more. */
+static gboolean startprobe_runs_on(gpointer data) {
+  (void)data;
+  fprintf(stderr, "%s: the main loop runs on after its window was closed\n", startprobe_name);
+  exit(7);
+}
+
 static gboolean startprobe_close(gpointer window) {
   GdkEvent *event = gdk_event_new(GDK_DELETE);
   event->any.window = g_object_ref(gtk_widget_get_window(GTK_WIDGET(window)));
@@ -43,6 +56,7 @@ static gboolean startprobe_close(gpointer window) {
     fprintf(stderr, "%s: closing the window did not destroy it\n", startprobe_name);
     exit(4);
   }
+  g_idle_add_full(G_PRIORITY_LOW, startprobe_runs_on, NULL, NULL);
   return FALSE;
 }
 
@@ -63,7 +77,7 @@ static void startprobe_on_destroy(GtkWidget *window, gpointer data) {
 static int STARTPROBE_RUN(GtkWidget *window, const char *name) {
   startprobe_name = name;
   g_signal_connect(window, "destroy", G_CALLBACK(startprobe_on_destroy), NULL);
-  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
+  if (startprobe_quit) g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
   /* Connected before the loop runs: the map event of a window that the
    * design makes visible (mapped by the load already) is still to come. */
   g_signal_connect(window, "map-event", G_CALLBACK(startprobe_on_map_event), NULL);

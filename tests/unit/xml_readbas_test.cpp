@@ -271,20 +271,27 @@ TEST(XmlReadBas, ValuesThatLookLikeOtherLinesReadBack) {
 // The loader's own connection in a main program of an earlier version: the
 // declarations module then connects through its table first. A comment, a
 // call before the include line, or a program that calls the table's
-// connection does not count.
+// connection does not count. The data the call passes is the one the table's
+// connection is to be given in its place.
 TEST(XmlReadBas, TheLoadersOwnConnectionOfAnEarlierVersion) {
   const std::string include = "    #INCLUDE \"demo_kelto.bas\" '          Signale & GUI-XML >\n";
   const struct {
     std::string body;
     const char *call; // "" for none
+    const char *data;
   } cases[] = {
       {include + "    gtk_builder_connect_signals(XML, 0) '                   Signale anbinden >\n",
-       "gtk_builder_connect_signals(XML, 0)"},
-      {include + "\tglade_xml_signal_autoconnect(app.XML)\r\n", "glade_xml_signal_autoconnect(app.XML)"},
-      {include + "    ' gtk_builder_connect_signals(XML, 0)\n", ""},
-      {include + "    kelto_connect(0) ' was: gtk_builder_connect_signals(XML, 0)\n", ""},
-      {include + "    gtk_builder_connect_signals(XML, 0)\n    kelto_connect(0)\n", ""},
-      {"    gtk_builder_connect_signals(XML, 0)\n" + include, ""},
+       "gtk_builder_connect_signals(XML, 0)", "0"},
+      {include + "\tglade_xml_signal_autoconnect(app.XML)\r\n", "glade_xml_signal_autoconnect(app.XML)", "0"},
+      {include + "    gtk_builder_connect_signals(XML, @mystate)\n", "gtk_builder_connect_signals(XML, @mystate)",
+       "@mystate"},
+      {include + "    gtk_builder_connect_signals(GTK_BUILDER(app.XML),  CAST(gpointer, @st(1, \",)\")) )\n",
+       "gtk_builder_connect_signals(GTK_BUILDER(app.XML),  CAST(gpointer, @st(1, \",)\")) )",
+       "CAST(gpointer, @st(1, \",)\"))"},
+      {include + "    ' gtk_builder_connect_signals(XML, 0)\n", "", "0"},
+      {include + "    kelto_connect(0) ' was: gtk_builder_connect_signals(XML, 0)\n", "", "0"},
+      {include + "    gtk_builder_connect_signals(XML, 0)\n    kelto_connect(0)\n", "", "0"},
+      {"    gtk_builder_connect_signals(XML, 0)\n" + include, "", "0"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.body);
@@ -293,5 +300,12 @@ TEST(XmlReadBas, TheLoadersOwnConnectionOfAnEarlierVersion) {
     s.P().READBAS();
     EXPECT_EQ(s.P().OLDCONNECT, *c.call != '\0');
     EXPECT_EQ(s.P().OLDCONNECTCALL, c.call);
+    EXPECT_EQ(s.P().OLDCONNECTDATA(), c.data);
+    CODEBUF.clear();
+    CODINGKELTOCONNECT(s.P());
+    EXPECT_EQ(CODEBUF.find("Write kelto_connect(" + std::string(c.data) + ") in its place.\n") != std::string::npos,
+              *c.call != '\0')
+        << CODEBUF;
+    CODEBUF.clear();
   }
 }
