@@ -23,6 +23,9 @@ using FILEINO = ino_t;
 #endif
 
 bool FILEEXISTS(const std::string &name);  // a regular file
+// Whether nothing is there under that name (not even a link): a name gone,
+// as against one that cannot be looked at.
+bool FILEGONE(const std::string &name);
 bool FOLDEREXISTS(const std::string &name);
 // Read a whole file; false when it cannot be opened or read.
 bool READFILE(const std::string &name, std::string &data);
@@ -136,8 +139,8 @@ long TMPOWNER(const std::string &name);
 std::string PROGRAMFOLDER();
 std::string CURRENTFOLDER();
 
-// Move a file to the user's trash (freedesktop.org Trash specification, as
-// GIO's g_file_trash does it: the home trash, or the trash of the file's
+// Move a file to the user's trash (the freedesktop.org trash that file
+// managers share, as GIO's g_file_trash does it: the home trash, or the trash of the file's
 // mount). True when the file is gone from its folder; false when no trash
 // could take it (the file stays), with why saying what stopped it.
 bool TRASHFILE(const std::string &path, std::string &why);

@@ -1,9 +1,12 @@
 // Kestrelgen_Files_Names.cpp: what both systems' file code shares, all of it
 // about names: a name split into folder and file, the temporary files of a
-// run and the process that made them, the wildcard match of listings, and
-// the lookup in a folder's listing.
+// run and the process that made them, the wildcard match of listings, the
+// lookup in a folder's listing, and whether a name is gone.
 #include "Kestrelgen_Files.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstring>
 
 void SPLITNAME(const std::string &name, std::string &folder, std::string &base) {
@@ -57,4 +60,9 @@ bool FOLDERLIST::HAS(const std::string &name) const {
   if (UNLISTED || name.find_first_of(std::string("/\x01\x02", 3)) != std::string::npos)
     return FILEEXISTS(FOLDER + name);
   return !NAMES.PO_(name, 0).empty();
+}
+
+bool FILEGONE(const std::string &name) {
+  struct stat st;
+  return ::lstat(name.c_str(), &st) != 0 && errno == ENOENT;
 }

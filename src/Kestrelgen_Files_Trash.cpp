@@ -1,14 +1,11 @@
 // Kestrelgen_Files_Trash.cpp: moving a file to the desktop's trash (the
-// freedesktop.org Trash specification) with GIO's g_file_trash. GIO is
-// loaded only when the first file is to be moved, so that a run which deletes
-// nothing starts as before; a window run has it loaded with GTK already.
+// freedesktop.org trash that file managers share) with GIO's g_file_trash.
+// GIO is loaded only when the first file is to be moved, so that a run which
+// deletes nothing starts as before; a window run has it loaded with GTK.
 #include "Kestrelgen_Files.h"
 
 #include <glib.h>
 #include <gmodule.h>
-#include <sys/stat.h>
-
-#include <cerrno>
 
 namespace {
 
@@ -44,11 +41,6 @@ GIOCALLS &GIO() {
   return calls;
 }
 
-bool GONE(const std::string &path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
-}
-
 } // namespace
 
 bool TRASHFILE(const std::string &path, std::string &why) {
@@ -66,8 +58,8 @@ bool TRASHFILE(const std::string &path, std::string &why) {
   if (!moved) {
     why = error && error->message ? error->message : "g_file_trash";
     if (error) g_error_free(error);
-    // Another run took it away a moment ago: gone all the same.
-    return GONE(path);
   }
-  return GONE(path);
+  // Also after a failed move: another run took it away a moment ago, gone
+  // all the same.
+  return FILEGONE(path);
 }

@@ -10,18 +10,6 @@
 #include <shellapi.h>
 
 #include <glib.h>
-#include <sys/stat.h>
-
-#include <cerrno>
-
-namespace {
-
-bool GONE(const std::string &path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
-}
-
-} // namespace
 
 bool TRASHFILE(const std::string &path, std::string &why) {
   why.clear();
@@ -55,9 +43,6 @@ bool TRASHFILE(const std::string &path, std::string &why) {
   op.pFrom = full;
   op.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
   const int status = SHFileOperationW(&op);
-  if (status != 0 || op.fAnyOperationsAborted) {
-    why = "SHFileOperationW: " + std::to_string(status);
-    return GONE(path);
-  }
-  return GONE(path);
+  if (status != 0 || op.fAnyOperationsAborted) why = "SHFileOperationW: " + std::to_string(status);
+  return FILEGONE(path);
 }

@@ -5,7 +5,6 @@
 // untouched sketches only (a file with the user's code stays, and is named).
 #include "Kestrelgen.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,8 +22,7 @@ int GENERATEDCALLBACK(const std::string &path) {
   const std::string stamp = CALLBACKSTAMP;
   std::string text; // the first line and what a stamp needs after it
   if (!READHEAD(path, stamp.size(), text)) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT ? 0 : -1;
+    return FILEGONE(path) ? 0 : -1;
   }
   size_t eol = text.find('\n');
   return eol != std::string::npos && text.compare(eol + 1, stamp.size(), stamp) == 0 ? 1 : 0;
@@ -64,8 +62,7 @@ int32_t XMLDATA::UNTOUCHED(const std::string &folder, const std::string &file) c
   if (!READFILE(folder + "/" + file, text)) {
     // Gone since it was listed (another run's clean-up): nothing of the
     // user's is there to keep, and the move finds it gone, as ever.
-    struct stat st;
-    return ::lstat((folder + "/" + file).c_str(), &st) != 0 && errno == ENOENT ? 1 : -1;
+    return FILEGONE(folder + "/" + file) ? 1 : -1;
   }
   return UNTOUCHEDSKETCH(file.substr(0, file.size() - 4), text) ? 1 : 0;
 }
