@@ -32,15 +32,15 @@ bool FBNAME(const std::string &id, std::string &name) {
 std::string CALLBACKROUTINE(const std::string &handler,
                             const std::function<bool(const std::string &)> &taken) {
   std::string name;
-  bool word = false;
   for (unsigned char c : handler) {
     const bool alnum = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    word = word || alnum;
     name += alnum || c == '_' ? static_cast<char>(c) : '_';
   }
-  // A lone "_" continues a line; fbc takes names of up to 128 characters,
-  // and the file named after it must stay a short file name.
-  if (!word) name.insert(0, "on");
+  // fbc takes names of up to 128 characters, and the file named after it
+  // must stay a short file name. A lone "_" continues a line: what is kept
+  // of the name needs a letter or digit.
+  if (name.size() > 64) name.resize(64);
+  if (name.find_first_not_of('_') == std::string::npos) name.insert(0, "on");
   if (name[0] >= '0' && name[0] <= '9') name.insert(0, 1, '_');
   if (name.size() > 64) name.resize(64);
   if (!taken(name)) return name;

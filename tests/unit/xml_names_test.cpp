@@ -86,6 +86,8 @@ TEST(XmlNames, CallbackRoutineOfAnyHandlerName) {
       {"---", "on___"},                             {"gr\xC3\xBCn", "gr__n"},
       {"a\"b\\c\td", "a_b_c_d"},                    {"../up", "___up"},
       {std::string(100, 'a'), std::string(64, 'a')},
+      // Cut to 64 before the letter: what is kept needs one of its own.
+      {std::string(70, '~') + "on_ok", "on" + std::string(62, '_')},
   };
   for (const auto &c : cases) EXPECT_EQ(CALLBACKROUTINE(c.handler, istaken), c.routine) << c.handler;
 }
