@@ -10,8 +10,12 @@
 # any crash, hang or leak to build-fuzz/fuzz/artifacts/<target>/. The script
 # fails when a target finds anything.
 # Environment: FUZZ_BUILD (build folder), FUZZ_JOBS (build jobs, default 4),
-# FUZZ_RUNS (stop each target after this many executions instead), and
-# FUZZ_WORKERS (parallel fuzzing processes per target, default 1).
+# FUZZ_RUNS (stop each target after this many executions instead),
+# FUZZ_WORKERS (parallel fuzzing processes per target, default 1),
+# FUZZ_SEED (libFuzzer's random seed; unset, a new one each run) and
+# FUZZ_FRESH=1 (start from the seeds alone: the kept corpus is neither read
+# nor added to). With a seed, a fresh start and one worker, a run tries the
+# same inputs in the same order on every machine, a slower one fewer of them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:?usage: tools/fuzz.sh SECONDS [TARGET ...]}
@@ -84,6 +88,7 @@ status=0
 for t in $targets; do
   work=$build/fuzz
   seeds=$work/seeds/$t corpus=$work/corpus/$t artifacts=$work/artifacts/$t
+  [[ ${FUZZ_FRESH:-} == 1 ]] && corpus=$work/fresh/$t && rm -rf "$corpus"
   rm -rf "$seeds"
   mkdir -p "$seeds" "$corpus" "$artifacts"
   # The seeds: the patterns of seeds.txt, the target's own folders.
@@ -132,6 +137,7 @@ PY
   [[ -n ${FUZZ_RUNS:-} ]] && limit=(-runs="$FUZZ_RUNS")
   parallel=()
   ((workers > 1)) && parallel=(-fork="$workers")
+  [[ -n ${FUZZ_SEED:-} ]] && parallel+=(-seed="$FUZZ_SEED")
   if [[ -n ${FUZZ_RUNS:-} ]]; then echo "== fuzz_$t: $FUZZ_RUNS runs"; else echo "== fuzz_$t: $seconds s"; fi
   log=$work/$t.log
   if ! "$build/fuzz/fuzz_$t" "${limit[@]}" "${parallel[@]}" "${dict[@]}" \

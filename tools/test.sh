@@ -25,6 +25,9 @@ export KESTRELGEN_REQUIRE_WINDOWS=1
 run_suite "$root/build"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite "$root/build-sanitize" -DKESTRELGEN_SANITIZE=ON
-# A short pass of every fuzz target (clang with libFuzzer), a few seconds each.
-"$root/tools/fuzz.sh" "${KESTRELGEN_FUZZ_SECONDS:-5}"
+# A short pass of every fuzz target (clang with libFuzzer), a few seconds
+# each, from the repository's seeds and findings with a fixed random seed, so
+# that a commit passes or fails it alike on every machine. Longer searches
+# with new seeds: tools/fuzz.sh SECONDS.
+FUZZ_SEED=${KESTRELGEN_FUZZ_SEED:-1} FUZZ_FRESH=1 "$root/tools/fuzz.sh" "${KESTRELGEN_FUZZ_SECONDS:-5}"
 echo "All tests passed (plain and sanitized builds, short fuzz pass)."

@@ -202,7 +202,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   FZ_CHECK(log.find(existing ? "    existing: " + std::to_string(existing) + " (staying unchanged)\n"
                              : std::string("    existing: 0\n")) != std::string::npos,
            log);
-  const size_t stale = !distinct.count("on_stale") + !distinct.count("on_window1_destroy");
+  // A file is stale when no handler's callback lives in it (a handler
+  // "on-stale" has its callback in on_stale.bas).
+  std::set<std::string> used;
+  for (const std::string &k : keys) used.insert(p.CALLBACKFILE(k));
+  const size_t stale = !used.count("on_stale.bas") + !used.count("on_window1_destroy.bas");
   FZ_CHECK(log.find(stale ? "  deprecated: " + std::to_string(stale) + " (may be cleaned up)\n"
                           : std::string("  deprecated: 0\n")) != std::string::npos,
            log);
