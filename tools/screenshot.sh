@@ -13,7 +13,7 @@ out=${2:-$root/doc/kestrelgen-window.png}
 case $out in /*) ;; *) out=$PWD/$out ;; esac
 
 if [ "${3:-}" != --on-display ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$build" "$out" --on-display
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" "$0" "$build" "$out" --on-display
 fi
 
 work=$(mktemp -d /tmp/kestrelgen-XXXX)

@@ -9,11 +9,14 @@ unset KESTRELGEN_UPDATE_GOLDEN
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
 
+# The display keeps running when its last client goes (-noreset): a server
+# that resets then drops a connection that comes in during the reset, and
+# the window tests' clients come and go all the time.
 run_suite() {
   local dir=$1
   shift
   "$root/tools/build.sh" "$dir" "$@"
-  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" \
     ctest --test-dir "$dir" --output-on-failure -j2 --timeout 600
 }
 

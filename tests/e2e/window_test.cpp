@@ -121,7 +121,7 @@ TEST(WindowRun, OpensWithItsTitleAndQuitsWithCtrlQ) {
   EXPECT_EQ(seen.title, "Kestrelgen(3.0): no XML file");
   EXPECT_TRUE(IsPng(seen.shot)) << seen.shot << "\n" << seen.error;
   EXPECT_FALSE(r.timedOut);
-  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
   // A window run writes nothing to the terminal, no GTK complaint either.
   EXPECT_EQ(r.output, "");
   // The default settings were created beside the program.
@@ -148,7 +148,7 @@ TEST(WindowRun, StartGuiOfferOpensAFullWindow) {
   EXPECT_EQ(seen.title, "Kestrelgen(3.0): no XML file");
   EXPECT_TRUE(IsPng(seen.shot)) << seen.error;
   EXPECT_FALSE(r.timedOut);
-  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
   // From the answer on the messages go to the window.
   const std::string text = r.text();
   const std::string prompt = "Start GUI? Yes | No | Cancel [Cancel]\n";
@@ -174,7 +174,7 @@ TEST(WindowRun, WindowOptionOpensTheWindowWithTheFileLoaded) {
   ASSERT_FALSE(seen.window.empty()) << "no window titled Kestrelgen(3.0): todo.ui appeared, only: "
                                      << seen.title << "\n" << r.output;
   EXPECT_FALSE(r.timedOut);
-  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(r.output, "");
   // Loaded only: nothing is generated until the user asks the window.
   EXPECT_EQ(kt::ListDir(proj.path()), std::vector<std::string>{"todo.ui"});
@@ -249,6 +249,6 @@ TEST(WindowRun, CtrlAInAnEntrySelectsItsTextAndDeletesNothing) {
   driver.join();
   EXPECT_EQ(error, "") << kt::ReadFile(proj / "Kestrelgen.ini");
   EXPECT_FALSE(r.timedOut);
-  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
   for (const char *f : stale) EXPECT_TRUE(kt::Exists(proj / f)) << f;
 }
