@@ -232,14 +232,6 @@ bool WRITEBATCH::STAGE(const std::string &name, const std::string &data, bool ke
   return true;
 }
 
-bool WRITEBATCH::RESERVE(const std::string &name, std::string &tmp) {
-  if (!STAGE(name, std::string(), false)) return false;
-  std::string folder, base;
-  SPLITNAME(name, folder, base);
-  tmp = (folder == "." ? "" : folder == "/" ? "/" : folder + "/") + ITEMS.back().TMP;
-  return true;
-}
-
 std::vector<bool> WRITEBATCH::COMMIT(std::vector<int> *errors) {
   // First every file durable, in one pass; only then is any put in place.
   std::vector<bool> done(ITEMS.size());

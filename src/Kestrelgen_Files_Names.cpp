@@ -1,7 +1,8 @@
 // Kestrelgen_Files_Names.cpp: what both systems' file code shares, all of it
 // about names: a name split into folder and file, the temporary files of a
-// run and the process that made them, the wildcard match of listings, the
-// lookup in a folder's listing, and whether a name is gone.
+// run and the process that made them, a staged name another program fills,
+// the wildcard match of listings, the lookup in a folder's listing, and
+// whether a name is gone.
 #include "Kestrelgen_Files.h"
 
 #include <sys/stat.h>
@@ -18,6 +19,14 @@ void SPLITNAME(const std::string &name, std::string &folder, std::string &base) 
     folder = slash == 0 ? "/" : name.substr(0, slash);
     base = name.substr(slash + 1);
   }
+}
+
+bool WRITEBATCH::RESERVE(const std::string &name, std::string &tmp) {
+  if (!STAGE(name, std::string(), false)) return false;
+  std::string folder, base;
+  SPLITNAME(name, folder, base);
+  tmp = (folder == "." ? "" : folder == "/" ? "/" : folder + "/") + ITEMS.back().TMP;
+  return true;
 }
 
 long TMPOWNER(const std::string &name) {
